@@ -1,7 +1,8 @@
 #pragma once
 // Replacing a file as a whole: the new content goes to a file of its own in the same folder and
 // takes the old file's place in one rename once it is complete, so a failure half-way (a full
-// disk, a pulled stick) leaves the old file as it was. Failures throw CFileException*.
+// disk, a pulled stick) leaves the old file as it was; where a new file cannot stand in for the
+// old one, the old one is overwritten where it is. Failures throw CFileException*.
 
 #include <string>
 #include <string_view>
@@ -18,10 +19,12 @@ struct LeftBehind {
 };
 
 // Puts `text` in the place of the file `path` names. A symbolic link is followed to the file it
-// leads to, which is the one replaced; the link stays, and so does the old file's mode. Only a
-// regular file is replaced. Where no new file can be made in that file's folder (a folder the
-// user may not create files in), the file is overwritten in place, and a failure half-way puts
-// back what was overwritten. When it throws, `left` says what the name holds.
+// leads to, which is the one replaced; the link stays. Only a regular file is replaced. The new
+// file takes the old one's place only where it can carry all the old one had besides its
+// content (owner, group, mode, extended attributes and with them an ACL) and the old file has
+// no second name. Otherwise, and where no new file can be made in that file's folder, the file
+// is overwritten in place, and a failure half-way puts back what was overwritten. When it
+// throws, `left` says what the name holds.
 void WriteFileReplacing(const std::string& path, std::string_view text, LeftBehind& left);
 
 }  // namespace platform
