@@ -81,13 +81,7 @@ void Bus::Poll(std::uint8_t address, Micros end, bool fromProgram) {
         Send(std::move(answer), 0, end + delay);
         break;
     }
-    if (flood_ && fromProgram) {
-        std::vector<std::uint8_t> noise(kFloodBytes);
-        for (auto& b : noise)
-            b = static_cast<std::uint8_t>((noiseState_ = noiseState_ * 1664525u + 1013904223u) >>
-                                          24);
-        Note(Transmit(noise, lineFree_), "flood   ", {});
-    }
+    if (flood_ && fromProgram) Note(Transmit(NoiseBytes(kFloodBytes), lineFree_), "flood   ", {});
 }
 
 // What the devices make of one write of the program: a poll when the address byte ends it,
@@ -131,17 +125,28 @@ void Bus::HearUnit(const std::vector<std::uint8_t>& unit, Micros end) {
     }
 }
 
-void Bus::HitByNoise(std::vector<std::uint8_t>& unit, Micros now) {
-    if (heardSinceRequest_ == 0 && unit.size() <= bus::kPollLength) return;
+std::vector<std::uint8_t> Bus::NoiseBytes(std::size_t n) {
+    std::vector<std::uint8_t> noise(n);
+    for (auto& b : noise)
+        b = static_cast<std::uint8_t>((noiseState_ = noiseState_ * 1664525u + 1013904223u) >> 24);
+    return noise;
+}
+
+std::size_t Bus::HitByNoise(std::vector<std::uint8_t>& unit, Micros now) {
+    if (heardSinceRequest_ == 0 && unit.size() <= bus::kPollLength) return 0;
     ++heardSinceRequest_;
     bool hit = false;
+    std::size_t burst = 0;
     for (const Noise& n : noise_) {
-        if (n.on != Noise::On::kWrite || n.at != heardSinceRequest_) continue;
+        if (n.at != heardSinceRequest_) continue;
+        if (n.on == Noise::On::kBurst) burst += static_cast<std::size_t>(n.length);
+        if (n.on != Noise::On::kWrite) continue;
         const auto at = static_cast<std::size_t>(n.byte);
         unit[at < unit.size() ? at : 1] ^= 0x01;
         hit = true;
     }
     if (hit) Note(now, "noise   ", unit);
+    return burst;
 }
 
 // A device's frame, stuffed, after `head` bytes of its own (0x7E and its address, or none when
@@ -208,10 +213,7 @@ void Bus::Advance(Micros now) {
         nextReceiverPoll_ += timing_.receiverPollPeriod;
     }
     while (garbage_ && nextGarbage_ <= now) {
-        std::vector<std::uint8_t> noise(1 + (noiseState_ >> 29));
-        for (auto& b : noise)
-            b = static_cast<std::uint8_t>((noiseState_ = noiseState_ * 1664525u + 1013904223u) >>
-                                          24);
+        const std::vector<std::uint8_t> noise = NoiseBytes(1 + (noiseState_ >> 29));
         Note(Transmit(noise, nextGarbage_), "garbage ", noise);
         nextGarbage_ += kGarbagePeriod;
     }
@@ -228,8 +230,9 @@ void Bus::Write(const std::uint8_t* data, std::size_t n, Micros now) {
         std::size_t j = i + 1;
         while (j < n && data[j] != bus::kFrameStart) ++j;
         std::vector<std::uint8_t> unit(data + i, data + j);
-        if (unit.size() >= bus::kPollLength) HitByNoise(unit, now);
+        const std::size_t burst = unit.size() >= bus::kPollLength ? HitByNoise(unit, now) : 0;
         const Micros end = Transmit(unit, now);  // the echo
+        if (burst > 0) Note(Transmit(NoiseBytes(burst), end), "burst   ", {});
         HearUnit(unit, end);
         i = j;
     }

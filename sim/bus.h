@@ -32,11 +32,14 @@ enum class BusFault : std::uint8_t {
 //   counted from when the noise was set, at the program only. Bytes 2 to 9 are the type, the
 //   data ID, the parameter code, the value and the checksum, as the device computed it over the
 //   bytes it sent.
+// - Behind a write of the program (kBurst, counted as kWrite counts): `length` bytes of noise on
+//   the wire right after its echo, before anything a device sends.
 struct Noise {
-    enum class On : std::uint8_t { kWrite, kAnswer, kTelemetry };
+    enum class On : std::uint8_t { kWrite, kAnswer, kTelemetry, kBurst };
     int at = 0;  // 0: this one hits nothing
     int byte = 1;
     On on = On::kWrite;
+    int length = 0;
 };
 
 struct Timing {
@@ -99,7 +102,9 @@ class Bus {
     bool AnyInConfig() const;
     Micros Transmit(const std::vector<std::uint8_t>& bytes, Micros start);
     void HearUnit(const std::vector<std::uint8_t>& unit, Micros end);
-    void HitByNoise(std::vector<std::uint8_t>& unit, Micros now);
+    // Hits one write of the program where the noise says; the bytes of a burst behind it.
+    std::size_t HitByNoise(std::vector<std::uint8_t>& unit, Micros now);
+    std::vector<std::uint8_t> NoiseBytes(std::size_t n);
     void HitSentByNoise(std::vector<std::uint8_t>& bytes, std::size_t head, Micros now);
     Micros Send(std::vector<std::uint8_t> bytes, std::size_t head, Micros start);
     void Poll(std::uint8_t address, Micros end, bool fromProgram);

@@ -45,17 +45,21 @@ constexpr FaultName kFaults[] = {
     {"port-gone", "the port disappears 3 s after the start", true, {}, BusFault::kPortGone},
 };
 
-// Noise on the program's writes, or on the frames the devices send, and the bytes it may hit.
+// Noise on the program's writes, or on the frames the devices send, and the bytes it may hit; or
+// a burst of noise behind a write, and how many bytes it has.
 struct NoiseFlag {
     std::string_view name;
     Noise::On on;
-    int firstByte;
-    int defaultByte;
+    int first;
+    int last;
+    int byDefault;
 };
 constexpr NoiseFlag kNoiseFlags[] = {
-    {"--noise", Noise::On::kWrite, 0, 1},
-    {"--answer-noise", Noise::On::kAnswer, 2, 6},
-    {"--telemetry-noise", Noise::On::kTelemetry, 2, 6},
+    {"--noise", Noise::On::kWrite, 0, 9, 1},
+    {"--answer-noise", Noise::On::kAnswer, 2, 9, 6},
+    {"--telemetry-noise", Noise::On::kTelemetry, 2, 9, 6},
+    // More than the program keeps of a backlog, by default.
+    {"--burst", Noise::On::kBurst, 1, 65536, 2100},
 };
 
 const NoiseFlag* FindNoiseFlag(std::string_view arg) {
@@ -164,15 +168,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (const NoiseFlag* flag = FindNoiseFlag(a)) {
             const std::string* v = value();
             if (!v) return std::nullopt;
-            Noise noise{0, flag->defaultByte, flag->on};
+            Noise noise{.on = flag->on};
+            const bool burst = flag->on == Noise::On::kBurst;
+            int& count = burst ? noise.length : noise.byte;
+            count = flag->byDefault;
             const std::string_view text(*v);
             const auto colon = text.find(':');
             if (!ParseInt(text.substr(0, colon), noise.at) || noise.at < 1 ||
-                (colon != std::string_view::npos &&
-                 (!ParseInt(text.substr(colon + 1), noise.byte) || noise.byte < flag->firstByte ||
-                  noise.byte > 9))) {
-                error = a + " must be N[:BYTE], N from 1, BYTE " + std::to_string(flag->firstByte) +
-                        "..9: " + *v;
+                (colon != std::string_view::npos && (!ParseInt(text.substr(colon + 1), count) ||
+                                                     count < flag->first || count > flag->last))) {
+                const char* what = burst ? "BYTES" : "BYTE";
+                error = a + " must be N[:" + what + "], N from 1, " + what + " " +
+                        std::to_string(flag->first) + ".." + std::to_string(flag->last) + ": " + *v;
                 return std::nullopt;
             }
             o.noise.push_back(noise);
@@ -205,7 +212,8 @@ std::string HelpText() {
         "usage: kestrova-sim --port COMn [--device KIND[@PHYSID[:APPID]]]... [--receiver]\n"
         "                    [--receiver-period MS] [--fault NAME[@PHYSID]]... [--latency MS]\n"
         "                    [--noise N[:BYTE]]... [--answer-noise N[:BYTE]]...\n"
-        "                    [--telemetry-noise N[:BYTE]]... [--silent-after N] [--log FILE]\n"
+        "                    [--telemetry-noise N[:BYTE]]... [--burst N[:BYTES]]...\n"
+        "                    [--silent-after N] [--log FILE]\n"
         "Serves a simulated Q.Wire bus on a pseudo-terminal published as COMn until SIGINT or\n"
         "SIGTERM. Without --device: one air-speed sensor. --receiver: the simulator polls its\n"
         "sensors itself, as a receiver does, and the program only listens; the receiver is a KXV\n"
@@ -223,7 +231,9 @@ std::string HelpText() {
         "telemetry frame (0x10), the devices send reaches the program with the low bit of its\n"
         "byte BYTE flipped (2 the type, 3-4 the data ID, 5 the parameter code, 6-8 the value, 6\n"
         "by default, 9 the checksum); its checksum stays the device's. Each noise option may\n"
-        "be given more than once. --silent-after N: every device falls silent after its Nth\n"
+        "be given more than once. --burst N[:BYTES]: right behind the echo of the Nth write,\n"
+        "counted as --noise counts, BYTES bytes of noise (2100 by default, more than the program\n"
+        "keeps) come over the wire. --silent-after N: every device falls silent after its Nth\n"
         "answer (type 0x32); it still hears, and leaves configuration access when told.\n"
         "\nkinds (default "
         "physical ID):\n";
