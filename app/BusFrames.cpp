@@ -11,13 +11,6 @@
 #include "platform/clock.h"
 #include "platform/win32_comm.h"
 
-namespace {
-
-// When the wire was last read: whatever had come back by then has been seen.
-platform::Micros g_lastReadUs = 0;
-
-}  // namespace
-
 bus::WireReader& CKestrovaDlg::Wire() {
     static bus::WireReader wire;
     return wire;
@@ -28,7 +21,8 @@ std::uint32_t CKestrovaDlg::WriteBus(unsigned char* frame, int length) {
     std::array<std::uint8_t, bus::kMaxEncodedLength> out{};
     std::size_t n =
         bus::EncodeFrame(std::span<std::uint8_t>(frame, static_cast<std::size_t>(length)), out);
-    const std::uint32_t seq = Wire().Sent(std::span<const std::uint8_t>(out.data(), n));
+    const std::uint32_t seq =
+        Wire().Sent(std::span<const std::uint8_t>(out.data(), n), platform::Now());
     g_serialPort.Write(out.data(), static_cast<DWORD>(n));
     return seq;
 }
@@ -38,7 +32,7 @@ void CKestrovaDlg::SendBusFrame(unsigned char* frame, int length) {
 }
 
 std::span<const bus::WireEvent> CKestrovaDlg::ReadWire(bool* flooded) {
-    g_lastReadUs = platform::Now();
+    const platform::Micros now = platform::Now();
     // A backlog beyond the bound is thrown away unread rather than parsed.
     DWORD waiting = g_serialPort.BytesWaiting();
     if (flooded) *flooded = bus::ExceedsWaitingLimit(waiting);
@@ -46,10 +40,10 @@ std::span<const bus::WireEvent> CKestrovaDlg::ReadWire(bool* flooded) {
         PurgePort();
         return {};
     }
-    if (waiting == 0) return {};
     std::array<std::uint8_t, bus::kReadBufferSize> raw;
-    const DWORD n = g_serialPort.Read(raw.data(), waiting);
-    return Wire().Take(std::span<const std::uint8_t>(raw.data(), n));
+    const DWORD n = waiting ? g_serialPort.Read(raw.data(), waiting) : 0;
+    // Also a read that brought nothing tells the reader that an echo is now too late.
+    return Wire().Take(std::span<const std::uint8_t>(raw.data(), n), now);
 }
 
 namespace {
@@ -97,7 +91,6 @@ bus::Link& CKestrovaDlg::BusLink() {
         void Purge() override { PurgePort(); }
         bool Usable() const override { return g_serialPort.IsOpen(); }
         std::int64_t NowUs() const override { return platform::Now(); }
-        std::int64_t LastReadUs() const override { return g_lastReadUs; }
         void Pause(std::int64_t us) override { platform::Block(us); }
     };
     static ProgramLink link;
@@ -110,7 +103,7 @@ bool CKestrovaDlg::LeaveAccess(bus::RequestTracker& run) {
     } catch (CSerialException* e) {
         // The port failed on the way: it carries nothing more, and its next use says so.
         e->Delete();
-        run.Clear();
+        run.Abandon();
         return false;
     }
 }

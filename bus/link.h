@@ -22,9 +22,8 @@ class Link {
     virtual void Purge() = 0;
     // Whether the port is open, so a frame can go out at all.
     virtual bool Usable() const = 0;
-    // The clock, in µs, and when the wire was last read: what had come by then has been seen.
+    // The clock, in µs: the one the reader of the wire is given the times of writes and reads on.
     virtual std::int64_t NowUs() const = 0;
-    virtual std::int64_t LastReadUs() const = 0;
     // Waits doing nothing else, as a handler that blocks does.
     virtual void Pause(std::int64_t us) = 0;
 };

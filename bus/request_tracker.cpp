@@ -1,7 +1,6 @@
 #include "bus/request_tracker.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "bus/protocol.h"
 
@@ -20,103 +19,153 @@ std::array<std::uint8_t, kFrameLength> Request::Layout() const {
             0};
 }
 
-RequestTracker::Heard RequestTracker::HeardOf(const Sent& sent, Link& link) const {
-    switch (link.Wire().EchoOf(sent.seq)) {
-        case Echo::kAsWritten:
-            return Heard::kYes;
-        case Echo::kLost:
-            return Heard::kNo;
-        case Echo::kAwaited:
-            break;
-    }
-    // A read made later than an echo can take found none: the echo was lost on the wire, or
-    // came back as something the reader could not tell for it.
-    const std::int64_t longestUs = std::int64_t{kLongestEchoWaitMs} * 1000;
-    return link.LastReadUs() - sent.atUs > longestUs ? Heard::kNo : Heard::kNotYet;
+bool RequestTracker::Holds(const Access& at) const {
+    return std::find(accesses_.begin(), accesses_.end(), at) != accesses_.end();
 }
 
 void RequestTracker::SendOnce(Sent& sent, Link& link) {
-    // The copy not heard in time must not be taken for the one whose echo comes next.
-    if (sent.seq && link.Wire().EchoOf(sent.seq) == Echo::kAwaited) link.Wire().GiveUp(sent.seq);
     auto frame = sent.request.Layout();
     sent.seq = latest_ = link.Send(frame.data(), static_cast<int>(kFrameLength));
-    sent.atUs = link.NowUs();
+    ++sent.copies;
 }
 
-std::uint32_t RequestTracker::Send(Link& link, const Request& request, int step) {
-    std::erase_if(sent_, [&](const Sent& s) { return HeardOf(s, link) == Heard::kYes; });
+void RequestTracker::Heard(const Sent& sent) {
+    const Request& r = sent.request;
+    if (r.type == kTypeLeave) std::erase(accesses_, Access{r.address, r.dataId});
+    const auto movedTo = [&](std::uint16_t id) {
+        return std::any_of(sent.moves.begin(), sent.moves.end(),
+                           [id](const Move& m) { return m.to == id; });
+    };
+    for (const Move& m : sent.moves)
+        if (!movedTo(m.from)) std::erase(accesses_, Access{r.address, m.from});
+}
+
+Echo RequestTracker::EchoOf(const Sent& sent, Link& link) const {
+    Echo echo = link.Wire().EchoOf(sent.seq);
+    for (std::uint32_t seq : sent.earlier) {
+        const Echo earlier = link.Wire().EchoOf(seq);
+        if (earlier == Echo::kAsWritten || (earlier == Echo::kAwaited && echo == Echo::kLost))
+            echo = earlier;
+    }
+    return echo;
+}
+
+void RequestTracker::Forget(std::vector<Sent>::iterator from, std::vector<Sent>::iterator to) {
+    for (auto it = from; it != to; ++it) {
+        forgotten_.push_back({it->seq, it->request});
+        for (std::uint32_t seq : it->earlier) forgotten_.push_back({seq, it->request});
+    }
+    sent_.erase(from, to);
+    // The reader of the wire awaits no more echoes than this.
+    if (forgotten_.size() > WireReader::kMaxAwaited)
+        forgotten_.erase(forgotten_.begin(),
+                         forgotten_.end() - static_cast<std::ptrdiff_t>(WireReader::kMaxAwaited));
+}
+
+std::uint32_t RequestTracker::Send(Link& link, const Request& request, int step,
+                                   std::span<const Move> moves) {
+    Judge(link);
     // The reader remembers no more than this many writes; an older echo is no longer awaited.
-    if (sent_.size() >= WireReader::kMaxAwaited) sent_.erase(sent_.begin());
-    // Where the device may answer while in access: the data ID it was entered on, and any a
-    // request of the run went to after (a new application ID's read-back).
-    const Access at{request.address, request.dataId};
-    const bool reaches = request.type == kTypeEnter || (InAccess() && request.type != kTypeLeave);
-    if (reaches && std::find(accesses_.begin(), accesses_.end(), at) == accesses_.end())
-        accesses_.push_back(at);
-    sent_.push_back({0, step, request, 0});
+    if (sent_.size() >= WireReader::kMaxAwaited) Forget(sent_.begin(), sent_.begin() + 1);
+    const auto reach = [&](std::uint16_t dataId) {
+        if (!Holds({request.address, dataId})) accesses_.push_back({request.address, dataId});
+    };
+    if (request.type == kTypeEnter) reach(request.dataId);
+    for (const Move& m : moves)
+        if (Holds({request.address, m.from})) reach(m.to);
+    Sent sent{0, step, request, {moves.begin(), moves.end()}, 0, {}};
+    std::erase_if(forgotten_, [&](const Forgotten& f) {
+        const bool awaited = link.Wire().EchoOf(f.seq) == Echo::kAwaited;
+        if (awaited && f.request == request) sent.earlier.push_back(f.seq);
+        return !awaited || f.request == request;
+    });
+    sent_.push_back(std::move(sent));
     SendOnce(sent_.back(), link);
     return sent_.back().seq;
 }
 
+RequestTracker::State RequestTracker::Judge(Link& link) {
+    State state = State::kAllHeard;
+    for (auto it = sent_.begin(); it != sent_.end();) {
+        switch (EchoOf(*it, link)) {
+            case Echo::kAsWritten:
+                Heard(*it);
+                it = sent_.erase(it);
+                continue;
+            case Echo::kLost:
+                state = State::kUnheard;
+                break;
+            case Echo::kAwaited:
+                if (state == State::kAllHeard) state = State::kAwaited;
+                break;
+        }
+        ++it;
+    }
+    return state;
+}
+
 std::optional<RequestTracker::Resent> RequestTracker::ResendUnheard(Link& link) {
-    std::erase_if(sent_, [&](const Sent& s) { return HeardOf(s, link) == Heard::kYes; });
+    if (Judge(link) != State::kUnheard) return std::nullopt;
     const auto unheard = std::find_if(
-        sent_.begin(), sent_.end(), [&](const Sent& s) { return HeardOf(s, link) == Heard::kNo; });
-    if (unheard == sent_.end()) return std::nullopt;
+        sent_.begin(), sent_.end(), [&](const Sent& s) { return EchoOf(s, link) == Echo::kLost; });
     const Resent resent{unheard->step, unheard->seq};
-    sent_.erase(unheard + 1, sent_.end());
-    SendOnce(sent_.back(), link);
+    Forget(unheard + 1, sent_.end());
+    SendOnce(*unheard, link);
     return resent;
 }
 
-bool RequestTracker::AnyUnheard(Link& link) const {
-    return std::any_of(sent_.begin(), sent_.end(),
-                       [&](const Sent& s) { return HeardOf(s, link) == Heard::kNo; });
-}
-
-bool RequestTracker::AllHeard(Link& link) const {
-    return std::all_of(sent_.begin(), sent_.end(),
-                       [&](const Sent& s) { return HeardOf(s, link) == Heard::kYes; });
-}
-
 bool RequestTracker::Leave(Link& link) {
-    const std::vector<Access> accesses = std::exchange(accesses_, {});
-    sent_.clear();
-    if (accesses.empty()) return true;
-    if (!link.Usable()) return false;
-    for (const Access& a : accesses) Send(link, {a.address, kTypeLeave, a.dataId}, -1);
-    std::vector<int> copies(sent_.size(), 1);
+    const bool usable = !accesses_.empty() && link.Usable();
+    if (usable) {
+        link.Read();
+        Judge(link);
+    }
+    // Of the run's requests, only a leave frame to where it is in access still matters: it is
+    // the first copy of the way out's own.
+    const auto leaving = std::stable_partition(sent_.begin(), sent_.end(), [&](const Sent& s) {
+        return s.request.type == kTypeLeave && Holds({s.request.address, s.request.dataId});
+    });
+    Forget(leaving, sent_.end());
+    if (!usable) {
+        const bool left = accesses_.empty();
+        Abandon();
+        return left;
+    }
+    for (Sent& s : sent_) s.copies = 1;
+    for (const Access& a : std::vector<Access>(accesses_)) {
+        const bool sent = std::any_of(sent_.begin(), sent_.end(), [&](const Sent& s) {
+            return s.request.address == a.address && s.request.dataId == a.dataId;
+        });
+        if (!sent) Send(link, {a.address, kTypeLeave, a.dataId}, -1);
+    }
     const std::int64_t deadline = link.NowUs() + std::int64_t{kLeaveWithinMs} * 1000;
-    bool left = false;
     for (;;) {
         link.Read();
-        left = true;
+        if (Judge(link) == State::kAllHeard) break;
         bool waiting = false;
-        for (std::size_t i = 0; i < sent_.size(); ++i) {
-            const Heard heard = HeardOf(sent_[i], link);
-            if (heard == Heard::kYes) continue;
-            left = false;
-            if (heard == Heard::kNo && copies[i] < kLeaveCopies) {
-                SendOnce(sent_[i], link);
-                ++copies[i];
-                waiting = true;
-            }
-            if (heard == Heard::kNotYet) waiting = true;
+        for (Sent& s : sent_) {
+            const Echo echo = EchoOf(s, link);
+            const bool again = echo == Echo::kLost && s.copies < kLeaveCopies;
+            if (again) SendOnce(s, link);
+            waiting = waiting || again || echo == Echo::kAwaited;
         }
-        if (left || !waiting || link.NowUs() >= deadline) break;
+        if (!waiting || link.NowUs() >= deadline) break;
         // Long enough for the bytes to move, short beside an echo's time on the wire.
         link.Pause(1000);
     }
-    sent_.clear();
+    const bool left = accesses_.empty();
+    ForgetRequests();
+    accesses_.clear();
     return left;
 }
 
 void RequestTracker::ForgetRequests() {
-    sent_.clear();
+    Forget(sent_.begin(), sent_.end());
 }
 
-void RequestTracker::Clear() {
+void RequestTracker::Abandon() {
     sent_.clear();
+    forgotten_.clear();
     accesses_.clear();
 }
 

@@ -10,18 +10,22 @@ WireReader::WireReader() {
     events_.reserve(kMaxWaitingBytes / kPollLength + 1);
 }
 
-std::uint32_t WireReader::Sent(std::span<const std::uint8_t> written) {
+std::uint32_t WireReader::Sent(std::span<const std::uint8_t> written, std::int64_t atUs) {
     Awaited a{next_++, 0, written.size() == kPollLength, 0, {}};
     if (written.size() >= kPollLength) a.address = written[1];
     if (!a.poll && written.size() > kPollLength) {
         Unstuff(written.subspan(kPollLength), a.body);
         a.question = latestQuestion_ = QuestionOf(a);
     }
+    written_.push_back({atUs, Echo::kAwaited});
+    if (written_.size() > kRemembered) {
+        written_.pop_front();
+        ++firstWritten_;
+    }
     awaited_.push_back(a);
     if (awaited_.size() > kMaxAwaited) {
         Settle(awaited_.front().seq);
         Lose(awaited_.begin(), awaited_.begin() + 1);
-        awaited_.pop_front();
     }
     return a.seq;
 }
@@ -37,9 +41,8 @@ std::uint32_t WireReader::QuestionOf(const Awaited& request) {
 }
 
 void WireReader::Clear() {
-    awaited_.clear();
+    Lose(awaited_.begin(), awaited_.end());
     questions_.clear();
-    lost_.clear();
     inFrame_ = false;
     addressed_ = false;
     unstuffer_ = Unstuffer{};
@@ -54,17 +57,19 @@ void WireReader::Settle(std::uint32_t seq) {
     settled_ = std::max(settled_, seq);
 }
 
-void WireReader::Lose(std::deque<Awaited>::const_iterator from,
-                      std::deque<Awaited>::const_iterator to) {
-    for (auto it = from; it != to; ++it) lost_.push_back(it->seq);
-    while (lost_.size() > kMaxAwaited) lost_.pop_front();
+void WireReader::Judge(std::uint32_t seq, Echo echo) {
+    if (seq >= firstWritten_ && seq < next_) written_[seq - firstWritten_].echo = echo;
+}
+
+std::deque<WireReader::Awaited>::iterator WireReader::Lose(std::deque<Awaited>::iterator from,
+                                                           std::deque<Awaited>::iterator to) {
+    for (auto it = from; it != to; ++it) Judge(it->seq, Echo::kLost);
+    return awaited_.erase(from, to);
 }
 
 Echo WireReader::EchoOf(std::uint32_t seq) const {
-    const auto is = [seq](std::uint32_t s) { return s == seq; };
-    if (std::any_of(awaited_.begin(), awaited_.end(), [&](const Awaited& a) { return is(a.seq); }))
-        return Echo::kAwaited;
-    return std::any_of(lost_.begin(), lost_.end(), is) ? Echo::kLost : Echo::kAsWritten;
+    if (seq < firstWritten_ || seq >= next_) return Echo::kLost;
+    return written_[seq - firstWritten_].echo;
 }
 
 void WireReader::GiveUp(std::uint32_t seq) {
@@ -73,7 +78,22 @@ void WireReader::GiveUp(std::uint32_t seq) {
     if (it == awaited_.end()) return;
     Settle(seq);
     Lose(it, it + 1);
-    awaited_.erase(it);
+}
+
+// An echo later than the longest an adapter holds bytes back was lost on the wire; and what
+// would have followed a write's echo has come by then, if it ever comes. Writes go out in the
+// order of their numbers, so those that expire are the oldest.
+void WireReader::Expire(std::int64_t atUs) {
+    const std::int64_t longestUs = std::int64_t{kLongestEchoWaitMs} * 1000;
+    const auto expired = [&](std::uint32_t seq) {
+        return seq < firstWritten_ || atUs - written_[seq - firstWritten_].atUs >= longestUs;
+    };
+    auto late = awaited_.begin();
+    while (late != awaited_.end() && expired(late->seq)) ++late;
+    Lose(awaited_.begin(), late);
+    std::uint32_t seq = settled_ + 1;
+    while (seq < next_ && expired(seq)) ++seq;
+    Settle(seq - 1);
 }
 
 void WireReader::Emit(WireEvent::Kind kind, std::uint32_t seq) {
@@ -82,7 +102,7 @@ void WireReader::Emit(WireEvent::Kind kind, std::uint32_t seq) {
     events_.push_back(e);
 }
 
-std::span<const WireEvent> WireReader::Take(std::span<const std::uint8_t> raw) {
+std::span<const WireEvent> WireReader::Take(std::span<const std::uint8_t> raw, std::int64_t atUs) {
     events_.clear();
     Unstuffer::Out out{};
     for (std::uint8_t b : raw) {
@@ -100,6 +120,7 @@ std::span<const WireEvent> WireReader::Take(std::span<const std::uint8_t> raw) {
             for (std::size_t i = 0; i < n && inFrame_; ++i) Add(out[i]);
         }
     }
+    Expire(atUs);
     return events_;
 }
 
@@ -152,15 +173,14 @@ void WireReader::EndFrame() {
         question_ = request->question;
         echoedRequest_ = lastEcho_;
         Settle(lastEcho_ - 1);
-        Lose(awaited_.begin(), request);
-        awaited_.erase(awaited_.begin(), request + 1);
+        awaited_.erase(Lose(awaited_.begin(), request));
+        Judge(lastEcho_, Echo::kAsWritten);
         Emit(WireEvent::Kind::kEcho, lastEcho_);
         return;
     }
     if (!awaited_.empty() && HitOnTheWire(awaited_.front())) {
         Settle(awaited_.front().seq);
         Lose(awaited_.begin(), awaited_.begin() + 1);
-        awaited_.pop_front();
         return;
     }
     // A poll's two bytes are no evidence against the order of the writes: a device's answer to a
@@ -168,6 +188,7 @@ void WireReader::EndFrame() {
     if (!awaited_.empty() && awaited_.front().poll && awaited_.front().address == address_) {
         lastEcho_ = awaited_.front().seq;
         Settle(lastEcho_);
+        Judge(lastEcho_, Echo::kAsWritten);
         awaited_.pop_front();
         Emit(WireEvent::Kind::kEcho, lastEcho_);
     }

@@ -6,7 +6,8 @@
 // program wrote from the devices' frames, and places every frame after the echo it follows, so
 // an answer can be judged by where it stands on the wire: after the echo of our own request it
 // answers that request; after an earlier, different request, it answers that one. It needs no
-// port and no clock.
+// port: the times of the writes and reads come from its caller. It is the one judge of what came
+// back of each write, and of when an echo is too late to come.
 
 #include <cstdint>
 #include <deque>
@@ -56,30 +57,36 @@ class WireReader {
 
     WireReader();
 
-    // Remembers a poll or a request as the program wrote it (the bytes as written, stuffed), so
-    // that its echo is known when it comes back. Numbers start at 1 and only grow.
-    std::uint32_t Sent(std::span<const std::uint8_t> written);
+    // What is known of this many of the latest writes; of an older one, only that it is not
+    // known to have been heard.
+    static constexpr std::size_t kRemembered = 1024;
 
-    // Takes the bytes of one read and returns what they completed, in wire order. The result
-    // lives until the next call. A frame cut at the end of `raw` is finished by a later call.
-    std::span<const WireEvent> Take(std::span<const std::uint8_t> raw);
+    // Remembers a poll or a request as the program wrote it (the bytes as written, stuffed) at
+    // `atUs`, so that its echo is known when it comes back. Numbers start at 1 and only grow.
+    std::uint32_t Sent(std::span<const std::uint8_t> written, std::int64_t atUs = 0);
 
-    // Forgets a cut frame and every echo still awaited, as when the port's input is purged:
-    // frames that come after it follow no echo (seq 0).
+    // Takes the bytes of one read made at `atUs` and returns what they completed, in wire order.
+    // The result lives until the next call. A frame cut at the end of `raw` is finished by a
+    // later call. Then whatever was written longer than an echo can take before `atUs` is
+    // settled, and lost when its echo has not come: a read with no bytes judges that too.
+    std::span<const WireEvent> Take(std::span<const std::uint8_t> raw, std::int64_t atUs = 0);
+
+    // Throws away a cut frame, and every echo still awaited is lost, as when the port's input is
+    // purged: what the purge threw away was not seen to come back. Frames that come after it
+    // follow no echo (seq 0).
     void Clear();
 
     // Whether what the wire carried after our `seq` is known: after a poll's echo, a whole
-    // answer or the next frame start; after a request's echo, the next frame. An item whose
-    // echo came back hit by noise, was given up for lost or forgotten by Clear counts as
-    // settled with nothing after it.
+    // answer or the next frame start; after a request's echo, the next frame; in any case once
+    // an echo could no longer come. An item whose echo came back hit by noise or was given up
+    // for lost counts as settled with nothing after it.
     bool Settled(std::uint32_t seq) const { return seq <= settled_; }
 
-    // Whether our `seq` came back as written. One forgotten by Clear or written before it
-    // counts as written.
+    // What came back of our `seq`. One older than the reader remembers was not seen to come back.
     Echo EchoOf(std::uint32_t seq) const;
 
-    // The program waited for the echo of `seq` as long as an echo can take: it was lost, and
-    // the echo of a copy written after it is the copy's.
+    // The program no longer awaits the echo of `seq` (it forgot the request): it counts as lost,
+    // and the echo of a copy written after it is the copy's.
     void GiveUp(std::uint32_t seq);
 
     // The one rule for whether a frame answers what the program asked last: the last request
@@ -113,12 +120,23 @@ class WireReader {
     void EndFrame();
     bool HitOnTheWire(const Awaited& ours) const;
     void Settle(std::uint32_t seq);
-    void Lose(std::deque<Awaited>::const_iterator from, std::deque<Awaited>::const_iterator to);
+    void Judge(std::uint32_t seq, Echo echo);
+    // The awaited writes in [from, to) came back otherwise or not at all: they await no more.
+    // Returns where the rest begins.
+    std::deque<Awaited>::iterator Lose(std::deque<Awaited>::iterator from,
+                                       std::deque<Awaited>::iterator to);
+    void Expire(std::int64_t atUs);
     void Emit(WireEvent::Kind kind, std::uint32_t seq);
 
     std::deque<Awaited> awaited_;
     std::deque<Question> questions_;
-    std::deque<std::uint32_t> lost_;  // the latest writes whose echo came back hit or never
+    // The latest writes, from the number firstWritten_ on: when each went out, what came back.
+    struct Written {
+        std::int64_t atUs;
+        Echo echo;
+    };
+    std::deque<Written> written_;
+    std::uint32_t firstWritten_ = 1;
     std::vector<WireEvent> events_;
     bool inFrame_ = false;    // a frame start came, and its frame has not ended
     bool addressed_ = false;  // and its address byte too

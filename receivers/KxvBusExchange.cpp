@@ -50,10 +50,7 @@ std::optional<int> CReceiver_KXVDlg::ResendUnheard() {
 }
 
 bool CReceiver_KXVDlg::EndWhenHeard() {
-    if (!m_requests.AllHeard(CKestrovaDlg::BusLink())) return false;
-    // Its own leave frame was heard: there is nothing left to leave.
-    m_requests.Clear();
-    return true;
+    return m_requests.Judge(CKestrovaDlg::BusLink()) == bus::RequestTracker::State::kAllHeard;
 }
 
 void CReceiver_KXVDlg::SendPoll() {

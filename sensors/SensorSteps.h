@@ -141,9 +141,8 @@ struct WireTrack {
     std::uint32_t pairFirst = 0;
     std::uint32_t pairSecond = 0;
     // The step that has run and whose end waits for the wire (its answer; at the last step, the
-    // echoes of all the run sent), and since when (µs); -1: none.
+    // echoes of all the run sent); -1: none.
     int waitingStep = -1;
-    std::int64_t waitingSinceUs = 0;
     // Forgets what the run knew of the wire, but not where it entered configuration access.
     void Forget() {
         polls.clear();

@@ -111,13 +111,9 @@ Heard TakeAnswers(CSensorPage& page, const Machine& machine, bus::Link& bus, con
     return heard;
 }
 
-// Whether the end of a step can judge by what came after `seq`, or must wait another tick: a read
-// made longer than an echo can take after the step began to wait found nothing more.
-bool WireKnown(CSensorPage& page, bus::Link& bus, std::uint32_t seq) {
-    const WireTrack& w = page.m_wire;
-    const std::int64_t longestUs = std::int64_t{bus::kLongestEchoWaitMs} * 1000;
-    return bus.Wire().Settled(seq) ||
-           (w.waitingStep >= 0 && bus.LastReadUs() - w.waitingSinceUs >= longestUs);
+// Whether the end of a step can judge by what came after `seq`, or must wait another tick.
+bool WireKnown(bus::Link& bus, std::uint32_t seq) {
+    return bus.Wire().Settled(seq);
 }
 
 // A request of this run that the devices did not hear as written is sent again exactly as it
@@ -132,7 +128,6 @@ bool ResendUnheard(CSensorPage& page, const Machine& machine, bus::Link& bus) {
     int& step = page.*machine.counter;
     step = resent->step + 1;
     w.waitingStep = step >= machine.Limit() ? step : -1;
-    w.waitingSinceUs = bus.NowUs();
     page.m_bGotReply = 0;
     page.m_bRestart = 0;
     return true;
@@ -148,13 +143,13 @@ bool EndJudgingStep(CSensorPage& page, const Machine& machine, bus::Link& bus, c
     if (step.kind == StepKind::PairSecond) {
         // A passing answer to either poll passes the pair. Without one to the first (none came,
         // noise hit it, or the poll), it is the second poll's answer that tells: wait for it.
-        if (!page.m_bGotReply && !WireKnown(page, bus, w.pairSecond)) return false;
+        if (!page.m_bGotReply && !WireKnown(bus, w.pairSecond)) return false;
         if (!page.m_bGotReply) page.m_bRestart = 1;
         page.m_bGotReply = 0;
         std::erase_if(w.polls, [&](const WireTrack::Poll& p) { return p.seq >= w.pairFirst; });
         return true;
     }
-    if (!heard.answer && !WireKnown(page, bus, w.requests.Latest())) return false;
+    if (!heard.answer && !WireKnown(bus, w.requests.Latest())) return false;
     if (heard.answer && AnswerPasses(page, step, heard.answer->data(), expected))
         Store(page, step.assign, expected);
     else
@@ -224,7 +219,8 @@ bool RunStep(CSensorPage& page, const Machine& machine, bus::Link& bus, int inde
 bool GoOnWaiting(CSensorPage& page, const Machine& machine, bus::Link& bus, int index,
                  const TickInputs& in) {
     const Heard heard = TakeAnswers(page, machine, bus, in);
-    if (index >= machine.Limit()) return page.m_wire.requests.AllHeard(bus);
+    if (index >= machine.Limit())
+        return page.m_wire.requests.Judge(bus) == bus::RequestTracker::State::kAllHeard;
     const Step& step = machine.steps[static_cast<std::size_t>(index)];
     if (step.kind != StepKind::PairSecond && step.kind != StepKind::Response) return true;
     return EndJudgingStep(page, machine, bus, step, heard, ValueOf(step.value, in));
@@ -233,12 +229,16 @@ bool GoOnWaiting(CSensorPage& page, const Machine& machine, bus::Link& bus, int 
 }  // namespace
 
 WORD StreamDataId(const CSensorPage& page, int stream) {
+    return StreamDataId(page, stream, page.m_nAppId);
+}
+
+WORD StreamDataId(const CSensorPage& page, int stream, int appId) {
     auto bases = page.StreamBases();
     WORD base = stream >= 0 && stream < static_cast<int>(bases.size())
                     ? bases[static_cast<std::size_t>(stream)]
                     : 0;
     // The low byte is the stream offset plus the application ID, the high byte the family.
-    return static_cast<WORD>((base & 0xFF00) | ((base + page.m_nAppId) & 0xFF));
+    return static_cast<WORD>((base & 0xFF00) | ((base + appId) & 0xFF));
 }
 
 int EditNumber(CSensorPage& page, int id) {
@@ -317,10 +317,7 @@ Outcome RunTick(CSensorPage& page, const Machine& machine, const TickInputs& in,
         return Outcome{};
     };
     const auto waitAt = [&](int at) {
-        if (w.waitingStep != at) {
-            w.waitingStep = at;
-            w.waitingSinceUs = bus.NowUs();
-        }
+        w.waitingStep = at;
         return barAt(at);
     };
     // What the wire showed so far may be that the devices did not hear a request: sending it
@@ -331,14 +328,13 @@ Outcome RunTick(CSensorPage& page, const Machine& machine, const TickInputs& in,
                           : RunStep(page, machine, bus, step, in);
     // A request the devices did not hear goes out again at the next tick, before anything this
     // step found (a pair that got no answer to it) is acted on.
-    if (!done || w.requests.AnyUnheard(bus)) return waitAt(step);
+    using State = bus::RequestTracker::State;
+    if (!done || w.requests.Judge(bus) == State::kUnheard) return waitAt(step);
     w.waitingStep = -1;
     const auto complete = [&] {
         page.m_nProgress = static_cast<int>(machine.Limit() * machine.progressFactor);
         step = 0;
         page.m_bRestart = 0;
-        // The run's own leave frames were heard: there is nothing left to leave.
-        w.requests.Clear();
         return Outcome{Outcome::State::Completed, machine.closingMessage};
     };
     if (step >= machine.Limit()) return complete();
@@ -353,7 +349,7 @@ Outcome RunTick(CSensorPage& page, const Machine& machine, const TickInputs& in,
         // access, where it sends no telemetry, and the success box would not be true. Nothing
         // after this reads the wire for it.
         bus.Read();
-        if (!w.requests.AllHeard(bus)) return waitAt(step);
+        if (w.requests.Judge(bus) != State::kAllHeard) return waitAt(step);
         return complete();
     }
     if (page.m_bRestart == 1) {

@@ -12,8 +12,9 @@ namespace sensor_steps {
 Outcome RunTick(CSensorPage& page, const Machine& machine, const TickInputs& inputs,
                 bus::Link& bus);
 
-// The data ID of stream `stream` of the page for its current application ID.
+// The data ID of stream `stream` of the page for its current application ID, or for `appId`.
 WORD StreamDataId(const CSensorPage& page, int stream);
+WORD StreamDataId(const CSensorPage& page, int stream, int appId);
 
 // atoi of the control's text, as every edit that feeds a Write is read.
 int EditNumber(CSensorPage& page, int id);

@@ -3,9 +3,11 @@
 // with each of its writes hit in its address byte and in its data ID, once with each frame the
 // devices sent it hit in each of its bytes, once with its last write hit twice, the copy sent
 // again included, and once each with its last write hit in its frame start and in two bytes, so
-// that its echo is nothing the reader can tell for it. Each must do its work within the clean
-// run's time plus one retry of the step hit (`retryMs`; two for the write hit twice; and the
-// longest an echo may take, where none is told); the worst is printed.
+// that its echo is nothing the reader can tell for it, and hit in its frame start with more noise
+// behind it than the program keeps, so that it throws away what it has not read. Each must do its
+// work within the clean run's time plus one retry of the step hit (`retryMs`; two for the write
+// hit twice; and the longest an echo may take, where none is told, and the time the burst holds
+// the wire); the worst is printed.
 
 #include <gtest/gtest.h>
 
@@ -46,15 +48,20 @@ void SweepNoise(const std::string& name, int retryMs, Run run) {
     const int untold = retryMs + bus::kLongestEchoWaitMs;
     places.push_back({{{written, 0}}, untold});
     places.push_back({{{written, 1}, {written, 3}}, untold});
+    constexpr int kBurstBytes = 2100;
+    const int burstMs = kBurstBytes * 10 * 1000 / 57600 + 1;
+    places.push_back({{{written, 0}, {.at = written, .on = On::kBurst, .length = kBurstBytes}},
+                      untold + burstMs});
 
-    const char* kOn[] = {"write", "answer", "telemetry frame"};
+    const char* kOn[] = {"write", "answer", "telemetry frame", "burst of noise behind write"};
     int worst = clean.ms;
     std::string worstPlace = "none";
     for (const auto& [noise, mayAdd] : places) {
         std::string place;
         for (const sim::Noise& n : noise)
             place += std::string(place.empty() ? "" : " and ") + kOn[static_cast<int>(n.on)] + " " +
-                     std::to_string(n.at) + " hit in byte " + std::to_string(n.byte);
+                     std::to_string(n.at) +
+                     (n.on == On::kBurst ? "" : " hit in byte " + std::to_string(n.byte));
         SCOPED_TRACE(name + ", " + place);
         const NoiseOutcome hit = run(noise);
         EXPECT_TRUE(hit.succeeded);
