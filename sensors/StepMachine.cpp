@@ -29,8 +29,14 @@ void SendRequest(CSensorPage& page, const Machine& machine, bus::Link& bus, BYTE
     // Value bytes beyond the step's width stay 0.
     unsigned v = static_cast<unsigned>(value);
     if (step.width < 3) v &= (1u << (8 * step.width)) - 1u;
+    // A new application ID moves every stream of the sensor the moment it hears it.
+    std::vector<bus::Move> moves;
+    if (type == kTypeWrite && step.param == kParamAppId)
+        for (int s = 0; s < static_cast<int>(page.StreamBases().size()); ++s)
+            moves.push_back({StreamDataId(page, s), StreamDataId(page, s, static_cast<int>(v))});
     page.m_wire.requests.Send(
-        bus, {machine.address, type, StreamDataId(page, step.stream), step.param, v}, stepIndex);
+        bus, {machine.address, type, StreamDataId(page, step.stream), step.param, v}, stepIndex,
+        moves);
 }
 
 // The poll of the page's sensor; its answer counts for `stepIndex` whenever it is read.

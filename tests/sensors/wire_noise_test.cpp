@@ -4,8 +4,11 @@
 // still does its work and leaves the sensor out of configuration access, at the cost of at most
 // one retry of the step hit.
 
+#include <set>
+
 #include "bus/fuel_kit_params.h"
 #include "sensor_page_harness.h"
+#include "sensors/StepMachine.h"
 #include "sim/bus.h"
 #include "sim/sensor_kind.h"
 #include "support/noise_sweep.h"
@@ -66,9 +69,8 @@ std::vector<Operation> Standard(int retryTicks, int rateEdit, int factoryRate = 
 
 // And, after the Write, one of a new application ID, which goes out on the old one.
 std::vector<Operation> WithNewAppId(std::vector<Operation> ops) {
-    ops.insert(ops.begin() + 2,
-               {"Write of a new application ID", kWrite, sensor_timers::kWrite,
-                3 * int(sensor_timers::kWritePeriodMs), bus::kParamAppId, "1|2", kAppIdEdit});
+    ops.insert(ops.begin() + 2, {"Write of a new application ID", kWrite, sensor_timers::kWrite,
+                                 ops[1].retryMs, bus::kParamAppId, "1|2", kAppIdEdit});
     return ops;
 }
 
@@ -76,13 +78,29 @@ std::vector<Operation> WithNewAppId(std::vector<Operation> ops) {
 // the variometer's are the 40 A page's on two streams, the redundancy bus's the GPS page's on
 // four, and the ESC's the RPM page's on three but for its poles.
 const Shape kShapes[] = {
-    {"air speed", "airspeed", 3, &g_sensorAirSpeed, WithNewAppId(Standard(3, kDataRateEdit, 3)),
+    {"air speed",
+     "airspeed",
+     3,
+     &g_sensorAirSpeed,
+     WithNewAppId(Standard(3, kDataRateEdit, 3)),
      {kFirmwareEdit, kDataRateEdit}},
-    {"40 A", "current40", 4, &g_sensorCurrentL, Standard(4, current40_ids::kCurrentRateEdit),
+    {"40 A",
+     "current40",
+     4,
+     &g_sensorCurrentL,
+     Standard(4, current40_ids::kCurrentRateEdit),
      {kFirmwareEdit, current40_ids::kCurrentRateEdit}},
-    {"RPM", "rpm", 6, &g_sensorRPM, Standard(5, rpm_ids::kTemperature1RateEdit),
+    {"RPM",
+     "rpm",
+     6,
+     &g_sensorRPM,
+     Standard(5, rpm_ids::kTemperature1RateEdit),
      {kFirmwareEdit, rpm_ids::kTemperature1RateEdit}},
-    {"GPS", "gps", 9, &g_sensorGPS, Standard(6, gps_ids::kPositionRateEdit),
+    {"GPS",
+     "gps",
+     9,
+     &g_sensorGPS,
+     WithNewAppId(Standard(6, gps_ids::kPositionRateEdit)),
      {kFirmwareEdit, gps_ids::kPositionRateEdit}},
     {"converter", "converter", 11, &g_sensorQWireToUART, Standard(4, 0)},
     {"servo", "servo", 12, &g_sensorSteeringEngine, Standard(3, 0, -1, false)},
@@ -190,26 +208,61 @@ TEST_P(WireNoiseTest, EveryOperationSucceedsWithOneWriteHitAnywhere) {
 // telemetry: cut by its time-out against a sensor that never takes a value (every read-back
 // answers another) or one that falls silent after its first answer, though it still hears, the
 // machine having started again from its enter frame meanwhile; or stopped by a device event while
-// the port still works.
+// the port still works. A Write of a new application ID is also stopped by a device event, and by
+// the program's close, the moment it has sent the ID, which the sensor takes at once: it leaves
+// access on every stream at the new ID.
 TEST_P(WireNoiseTest, AnOperationCutShortLeavesTheSensorOutOfConfiguration) {
     StartConfigured();
+    struct Cut {
+        const char* name;
+        int silentAfter = 0;
+        bool wrongValue = false;
+        bool event = false;
+        bool atIdWrite = false;
+        bool close = false;
+    };
+    const Cut kCuts[] = {
+        {"silent after its first answer", 1},
+        {"never takes a value", 0, true},
+        {"stopped by a device event", 0, false, true},
+        {"stopped by a device event at its ID write", 0, false, true, true},
+        {"the program closed at its ID write", 0, false, false, true, true},
+    };
     int failed = 0;
     for (const Operation& op : S().operations) {
-        for (int cut = 0; cut < 3; ++cut) {
-            const char* kCuts[] = {"silent after its first answer", "never takes a value",
-                                   "stopped by a device event"};
-            SCOPED_TRACE(std::string(S().name) + " " + op.name + ", " + kCuts[cut]);
-            const bool event = cut == 2;
-            device->SilenceAfter(cut == 0 ? 1 : 0);
-            device->SetFault(sim::DeviceFault::kWrongValue, cut == 1);
+        for (const Cut& cut : kCuts) {
+            if (cut.atIdWrite && op.param != bus::kParamAppId) continue;
+            SCOPED_TRACE(std::string(S().name) + " " + op.name + ", " + cut.name);
+            device->SilenceAfter(cut.silentAfter);
+            device->SetFault(sim::DeviceFault::kWrongValue, cut.wrongValue);
+            const int newId = (device->AppId() + 1) % 16;
+            if (cut.atIdWrite) Page().SetDlgItemText(kAppIdEdit, std::to_string(newId).c_str());
             modal.Clear();
             // An event leaves the page's buttons as the operation before it locked them.
             Page().GetDlgItem(op.button)->EnableWindow(TRUE);
             ASSERT_TRUE(Click(&Page(), op.button));
-            while (event && !device->InConfig() && Running(&Page(), op.timer)) AdvanceMs(1);
-            if (event) main().SendMessage(WM_DEVICECHANGE, DBT_CONFIGCHANGED, 0);
+            const auto cutNow = [&] {
+                return cut.atIdWrite ? Page().m_nAppId == newId : device->InConfig();
+            };
+            while (cut.event || cut.close ? !cutNow() && Running(&Page(), op.timer) : false)
+                AdvanceMs(1);
+            const std::size_t cutAt = wire->frames.size();
+            if (cut.event) main().SendMessage(WM_DEVICECHANGE, DBT_CONFIGCHANGED, 0);
+            if (cut.close) {
+                main().StopBusTimers();
+                // The program would end here; the next operation starts on a window as a device
+                // event leaves it.
+                main().SendMessage(WM_DEVICECHANGE, DBT_CONFIGCHANGED, 0);
+            }
             while (Running(&Page(), sensor_timers::kTimeout)) AdvanceMs(1);
             EXPECT_FALSE(device->InConfig());
+            if (cut.atIdWrite) EXPECT_EQ(device->AppId(), newId);
+            // Our sensor leaves on any of its streams; one may need each told.
+            std::set<WORD> left;
+            for (std::size_t i = cutAt; i < wire->frames.size(); ++i)
+                if (wire->frames[i].type == bus::kTypeLeave) left.insert(wire->frames[i].dataId);
+            for (int st = 0; cut.atIdWrite && st < int(Page().StreamBases().size()); ++st)
+                EXPECT_TRUE(left.count(sensor_steps::StreamDataId(Page(), st))) << "stream " << st;
             failed += modal.MessageTexts() == std::vector<std::string>{kFailed};
             device->SetFault(sim::DeviceFault::kSilent, false);
         }
