@@ -3,11 +3,11 @@
 // with each of its writes hit in its address byte and in its data ID, once with each frame the
 // devices sent it hit in each of its bytes, once with its last write hit twice, the copy sent
 // again included, and once each with its last write hit in its frame start and in two bytes, so
-// that its echo is nothing the reader can tell for it, and hit in its frame start with more noise
-// behind it than the program keeps, so that it throws away what it has not read. Each must do its
-// work within the clean run's time plus one retry of the step hit (`retryMs`; two for the write
-// hit twice; and the longest an echo may take, where none is told, and the time the burst holds
-// the wire); the worst is printed.
+// that its echo is nothing the reader can tell for it, and hit so with more noise behind it than
+// the program keeps, which it throws away unread with the echo of the copy sent again, hit so
+// too. Each must do its work within the clean run's time plus one retry of the step hit
+// (`retryMs`; two for the write hit twice; and the longest an echo may take, where none is told,
+// and the time the burst holds the wire); the worst is printed.
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,9 @@ void SweepNoise(const std::string& name, int retryMs, Run run) {
     places.push_back({{{written, 1}, {written, 3}}, untold});
     constexpr int kBurstBytes = 2100;
     const int burstMs = kBurstBytes * 10 * 1000 / 57600 + 1;
-    places.push_back({{{written, 0}, {.at = written, .on = On::kBurst, .length = kBurstBytes}},
-                      untold + burstMs});
+    places.push_back(
+        {{{written, 0}, {.at = written, .on = On::kBurst, .length = kBurstBytes}, {written + 1, 0}},
+         untold + burstMs + retryMs});
 
     const char* kOn[] = {"write", "answer", "telemetry frame", "burst of noise behind write"};
     int worst = clean.ms;
