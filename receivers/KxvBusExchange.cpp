@@ -223,9 +223,10 @@ void CReceiver_KXVDlg::StepProgress() {
 
 void CReceiver_KXVDlg::FinishOperation() {
     KillTimer(timers::kTimeout);
-    const bool unfinished = m_sequenceRunning;
+    const bool unfinished = m_sequenceRunning || m_calibrating;
     if (unfinished) {
-        // A sequence left polling would go on for ever and hold the bus against the next one.
+        // A sequence left polling, or a calibration whose frames do not get through, would go on
+        // for ever and hold the bus against the next one.
         EndEverything();
     }
     m_operation = Operation::kNone;
@@ -250,6 +251,8 @@ void CReceiver_KXVDlg::StartCalibration() {
     // Until its leave frame is back, a second press could only cut it short.
     EnableCalibrationButton(1, 0);
     SetTimer(timers::kCalibration, timers::kCalibrationMs);
+    // A receiver that never hears it is given as long as a Write.
+    SetTimer(timers::kTimeout, timers::kWriteTimeoutMs);
 }
 
 void CReceiver_KXVDlg::RunCalibrationSequence() {
@@ -278,6 +281,7 @@ void CReceiver_KXVDlg::RunCalibrationSequence() {
         case 3:
             if (!EndWhenHeard()) break;
             KillTimer(timers::kCalibration);
+            KillTimer(timers::kTimeout);
             m_calibrating = false;
             EnableCalibrationButton(1, 1);
             break;

@@ -114,6 +114,56 @@ TEST_F(KxvWireNoiseTest, AnOperationCutShortLeavesTheReceiverOutOfConfiguration)
         bus->SetNoise({});
         OpenPort();
     }
+
+    // The program closed the moment an operation's own leave frame went out hit in its frame
+    // start, so that the way out cannot tell it lost before its echo is overdue, and the way
+    // out's next copies hit so too: the leave frame goes out until the receiver hears it, and
+    // not once more.
+    const struct {
+        const char* name;
+        CWnd* owner;
+        int button;
+        int hits;
+    } kClosed[] = {{"Read", &page, page_ids::kRead, 1},
+                   {"calibration", &calibration, calibration_ids::kCalibration, 3}};
+    for (const auto& c : kClosed) {
+        SCOPED_TRACE(std::string("closed during a ") + c.name);
+        // Where its leave frame stands among its writes, from a clean run.
+        std::size_t first = wire->frames.size();
+        ASSERT_TRUE(Click(c.owner, c.button));
+        while (Busy()) AdvanceMs(1);
+        const int leaveAt = static_cast<int>(wire->frames.size() - first);
+        while (Running(timers::kTimeout)) AdvanceMs(10);
+        std::vector<sim::Noise> noise;
+        for (int hit = 0; hit < c.hits; ++hit) noise.push_back({leaveAt + hit, 0});
+        bus->SetNoise(noise);
+        first = wire->frames.size();
+        ASSERT_TRUE(Click(c.owner, c.button));
+        while (Since(first).empty() || Since(first).back().type != bus::kTypeLeave) AdvanceMs(1);
+        main().StopBusTimers();
+        EXPECT_FALSE(receiver->InConfig());
+        EXPECT_EQ(OfType(Since(first), bus::kTypeLeave).size(), std::size_t(c.hits) + 1);
+        bus->SetNoise({});
+    }
+}
+
+// A calibration whose leave frame the receiver never hears ends when a Write would: the leave
+// frame goes out the way out's copies more, the user is told, and the wire goes quiet.
+TEST_F(KxvWireNoiseTest, ACalibrationNobodyHearsEndsAtTheTimeOutOfAWrite) {
+    StartOnReceiver();
+    ASSERT_TRUE(SelectTab(&page, page_ids::kSubPageTab, kCalibrationTab));
+    std::vector<sim::Noise> noise;
+    for (int at = 3; at < 400; ++at) noise.push_back({at, 1});
+    bus->SetNoise(noise);
+    ASSERT_TRUE(Click(&calibration, calibration_ids::kCalibration));
+    int ms = 0;
+    for (; page.Calibrating() && ms < 30000; ++ms) AdvanceMs(1);
+    EXPECT_LE(ms, int(timers::kWriteTimeoutMs + bus::kLeaveWithinMs));
+    EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{kOperationFailed});
+    const std::size_t written = wire->frames.size();
+    AdvanceMs(5000);
+    EXPECT_EQ(wire->frames.size(), written) << "the wire goes quiet";
+    EXPECT_TRUE(ControlsEnabled());
 }
 
 }  // namespace
