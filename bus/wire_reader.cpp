@@ -72,14 +72,6 @@ Echo WireReader::EchoOf(std::uint32_t seq) const {
     return written_[seq - firstWritten_].echo;
 }
 
-void WireReader::GiveUp(std::uint32_t seq) {
-    const auto it = std::find_if(awaited_.begin(), awaited_.end(),
-                                 [seq](const Awaited& a) { return a.seq == seq; });
-    if (it == awaited_.end()) return;
-    Settle(seq);
-    Lose(it, it + 1);
-}
-
 // An echo later than the longest an adapter holds bytes back was lost on the wire; and what
 // would have followed a write's echo has come by then, if it ever comes. Writes go out in the
 // order of their numbers, so those that expire are the oldest.

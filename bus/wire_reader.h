@@ -85,10 +85,6 @@ class WireReader {
     // What came back of our `seq`. One older than the reader remembers was not seen to come back.
     Echo EchoOf(std::uint32_t seq) const;
 
-    // The program no longer awaits the echo of `seq` (it forgot the request): it counts as lost,
-    // and the echo of a copy written after it is the copy's.
-    void GiveUp(std::uint32_t seq);
-
     // The one rule for whether a frame answers what the program asked last: the last request
     // whose echo came before it is the latest request written, or a byte-identical copy of it
     // (a request sent again asks the same question). A frame after the echo of an earlier,

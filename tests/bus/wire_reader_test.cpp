@@ -201,14 +201,25 @@ TEST(WireReader, TellsEchoesFromFramesAndPlacesEachFrame) {
     }
 }
 
-TEST(WireReader, EchoesThatNeverComeAreGivenUpAndAPurgeForgetsThem) {
+TEST(WireReader, AnEchoOverdueCrowdedOutOrThrownAwayIsLost) {
     bus::WireReader r;
     const std::uint32_t first = r.Sent(kPoll);
     for (std::size_t i = 0; i < bus::WireReader::kMaxAwaited; ++i) r.Sent(kPoll);
     EXPECT_TRUE(r.Settled(first));
-    const std::uint32_t last = r.Sent(kRead);
+    EXPECT_EQ(r.EchoOf(first), bus::Echo::kLost);
+    // Later than an adapter holds bytes back: judged at a read, also one that brings nothing.
+    const std::uint32_t late = r.Sent(kRead, 1000);
+    r.Take({}, 1000 + 255'999);
+    EXPECT_EQ(r.EchoOf(late), bus::Echo::kAwaited);
+    EXPECT_FALSE(r.Settled(late));
+    r.Take({}, 1000 + 256'000);
+    EXPECT_EQ(r.EchoOf(late), bus::Echo::kLost);
+    EXPECT_TRUE(r.Settled(late));
+    // A purge throws away what was not read: nothing of it came back as written.
+    const std::uint32_t last = r.Sent(kRead, 300'000);
     r.Clear();
     EXPECT_TRUE(r.Settled(last));
+    EXPECT_EQ(r.EchoOf(last), bus::Echo::kLost);
     EXPECT_EQ(Described(r, r.Take(Cat({kRead, kPoll, kAnswer}))), "F0:1C:30C F0:A1:32C ");
 }
 
