@@ -35,6 +35,14 @@ BOOL CFileException::GetErrorMessage(char* text, UINT maxChars, UINT* helpContex
     int cause = (m_cause >= 0 && m_cause <= notRegularFile) ? m_cause : genericException;
     const char* name =
         m_strFileName.IsEmpty() ? "an unnamed file" : static_cast<const char*>(m_strFileName);
+    // No cause of the class library names what went wrong: the system's own words do, where
+    // they are known.
+    if (cause == genericException && m_lOsError > 0) {
+        char why[128];
+        std::snprintf(text, maxChars, "An error occurred while accessing %s: %s.", name,
+                      ::strerror_r(static_cast<int>(m_lOsError), why, sizeof why));
+        return TRUE;
+    }
     std::snprintf(text, maxChars, kTexts[cause], name);
     return TRUE;
 }
@@ -238,7 +246,9 @@ void CFile::Rename(const char* oldName, const char* newName) {
         cause = CFileException::badPath;
     if (code == ERROR_ACCESS_DENIED || code == ERROR_ALREADY_EXISTS)
         cause = CFileException::accessDenied;
-    throw new CFileException(cause, static_cast<LONG>(code), oldName);
+    // The message would tell a Win32 code as an errno, and so name another error.
+    const LONG osError = cause == CFileException::genericException ? -1 : static_cast<LONG>(code);
+    throw new CFileException(cause, osError, oldName);
 }
 
 void CFile::Remove(const char* fileName) {

@@ -179,6 +179,9 @@ void WriteFileReplacing(const std::string& path, std::string_view text, LeftBehi
     const fs::path target = LinkTarget(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
+    // Only a name that is not there is free to take: a link in a loop, or a folder that may not
+    // be searched, tells nothing of what is there.
+    if (!existed && errno != ENOENT) Throw(errno, path);
     left.fileWasThere = existed;
     // A pipe, socket, device or folder under that name stays: a rename would destroy it.
     if (existed && !S_ISREG(old.st_mode))

@@ -523,6 +523,7 @@ TEST_F(KxvLoadSaveTest, LoadOpensTheFilePickedAndAddsTheExtensionOnlyToANameThat
 TEST_F(KxvLoadSaveTest, ASaveUnderANewNameThatFailsSaysWhyAndNothingOfAFileThatWasThere) {
     const fs::path absent = dir / "no such folder" / "set.csv";
     const fs::path readOnly = dir / "read-only" / "set.csv";
+    const fs::path loop = dir / "loop" / "a.csv";
     const struct {
         const char* name;
         fs::path path;
@@ -531,8 +532,14 @@ TEST_F(KxvLoadSaveTest, ASaveUnderANewNameThatFailsSaysWhyAndNothingOfAFileThatW
         {"a folder that is not there", absent, absent.string() + " was not found."},
         {"a folder that takes no new file", readOnly,
          "Access to " + readOnly.string() + " was denied."},
+        {"a link in a loop", loop,
+         "An error occurred while accessing " + loop.string() +
+             ": Too many levels of symbolic links."},
     };
     fs::create_directories(readOnly.parent_path());
+    fs::create_directories(loop.parent_path());
+    fs::create_symlink("b.csv", loop);
+    fs::create_symlink("a.csv", dir / "loop" / "b.csv");
     StartOnReceiver();
     ReadAll();
     for (const auto& c : cases) {
@@ -545,9 +552,10 @@ TEST_F(KxvLoadSaveTest, ASaveUnderANewNameThatFailsSaysWhyAndNothingOfAFileThatW
         EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{texts::kNotSaved + c.says})
             << c.name;
         if (fs::exists(c.path.parent_path())) {
-            EXPECT_TRUE(Files(c.path.parent_path()).empty()) << c.name << ": nothing is left";
+            EXPECT_EQ(Files(c.path.parent_path()).size(), c.path == loop ? 2u : 0u) << c.name;
         }
     }
+    EXPECT_EQ(fs::read_symlink(loop), "b.csv") << "the link stays";
 }
 
 TEST_F(KxvLoadSaveTest, TheDialogsStartInTheCurrentFolderHoweverLongItIs) {
