@@ -31,10 +31,19 @@ BOOL CFileException::GetErrorMessage(char* text, UINT maxChars, UINT* helpContex
         "Disk full while accessing %s.",
         "An attempt was made to access %s past its end.",
         "%s is not a regular file.",
+        "%s could not be opened because /proc is not mounted.",
     };
-    int cause = (m_cause >= 0 && m_cause <= notRegularFile) ? m_cause : genericException;
+    int cause = (m_cause >= 0 && m_cause <= procNotMounted) ? m_cause : genericException;
     const char* name =
         m_strFileName.IsEmpty() ? "an unnamed file" : static_cast<const char*>(m_strFileName);
+    // No cause of the class library names what went wrong: the system's own words do, where
+    // they are known.
+    if (cause == genericException && m_lOsError > 0) {
+        char why[128];
+        std::snprintf(text, maxChars, "An error occurred while accessing %s: %s.", name,
+                      ::strerror_r(static_cast<int>(m_lOsError), why, sizeof why));
+        return TRUE;
+    }
     std::snprintf(text, maxChars, kTexts[cause], name);
     return TRUE;
 }
@@ -122,6 +131,12 @@ int OpenLookedAt(int look, int flags, const char* path, CFileException* error) {
     const std::string same = "/proc/self/fd/" + std::to_string(look);
     const int fd =
         ::open(same.c_str(), (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW)) | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // The file is there, as it was looked at; only /proc is not. Opening the name instead
+        // could open whatever took it meanwhile.
+        Fill(error, CFileException::procNotMounted, ENOENT, path);
+        return -1;
+    }
     if (fd < 0) return Failed(error, errno, path);
     // A file's reads and writes are to wait for the disk as ever.
     const int status = ::fcntl(fd, F_GETFL);
@@ -238,7 +253,9 @@ void CFile::Rename(const char* oldName, const char* newName) {
         cause = CFileException::badPath;
     if (code == ERROR_ACCESS_DENIED || code == ERROR_ALREADY_EXISTS)
         cause = CFileException::accessDenied;
-    throw new CFileException(cause, static_cast<LONG>(code), oldName);
+    // The message would tell a Win32 code as an errno, and so name another error.
+    const LONG osError = cause == CFileException::genericException ? -1 : static_cast<LONG>(code);
+    throw new CFileException(cause, osError, oldName);
 }
 
 void CFile::Remove(const char* fileName) {

@@ -30,6 +30,8 @@ class CFileException : public CException {
         endOfFile = 14,
         // Ours: a pipe, socket, device or folder where a file was expected.
         notRegularFile = 15,
+        // Ours: a file that is there cannot be opened, as /proc, through which it is, is missing.
+        procNotMounted = 16,
     };
 
     explicit CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr)

@@ -179,11 +179,18 @@ void WriteFileReplacing(const std::string& path, std::string_view text, LeftBehi
     const fs::path target = LinkTarget(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
+    // Only a name that is not there is free to take: a link in a loop, or a folder that may not
+    // be searched, tells nothing of what is there.
+    if (!existed && errno != ENOENT) Throw(errno, path);
     left.fileWasThere = existed;
     // A pipe, socket, device or folder under that name stays: a rename would destroy it.
     if (existed && !S_ISREG(old.st_mode))
         throw new CFileException(CFileException::notRegularFile, S_ISDIR(old.st_mode) ? EISDIR : -1,
                                  path.c_str());
+    // A file the user may not write stays, as an open for writing would leave it, although the
+    // folder would let a rename replace it. It is judged by the IDs and capabilities an open is
+    // judged by, not the real IDs.
+    if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Throw(errno, path);
     // A second name of the file would keep the old content after a rename.
     if (!existed || old.st_nlink == 1) {
         std::string temp;

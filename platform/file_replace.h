@@ -11,7 +11,7 @@ namespace platform {
 
 // What a replace that threw left under the name.
 struct LeftBehind {
-    // A file (or something else) was there before.
+    // A file (or something else) is known to have been there before.
     bool fileWasThere = false;
     // The name holds what it held before: that file as it was, or nothing. False only when even
     // putting that back failed.

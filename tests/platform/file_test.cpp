@@ -314,19 +314,22 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
         uid_t owner;
         gid_t group;
         bool secondName = false, attributes = false;
+        mode_t mode = 0664;  // without write permission the Save is refused
     } cases[] = {
         {"a folder that takes no new file", 0555, me, mine},
         {"a second name", 0755, me, mine, true},
         {"an ACL and an attribute", 0755, me, mine, false, true},
         {"another's file in a folder of the user's group", 0775, kOther, kShared},
         {"another's file of the user's group in a sticky folder", 01777, kOther, kShared},
+        {"a file its owner made read-only", 0755, me, mine, false, false, 0444},
     };
     std::string skipped;
     for (const auto& c : cases) {
         const std::string folder = Path(c.name), file = folder + "/set.csv";
         std::filesystem::create_directory(folder);
         Put(file, "the old, longer content\r\n");
-        ::chmod(file.c_str(), 0664);
+        ::chmod(file.c_str(), c.mode);
+        const bool refused = !(c.mode & S_IWUSR);
         if (::chown(folder.c_str(), c.owner, c.group) != 0 ||
             ::chown(file.c_str(), c.owner, c.group) != 0 ||
             (c.secondName && ::link(file.c_str(), (folder + "/2").c_str()) != 0) ||
@@ -344,15 +347,16 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
                 (::setgroups(1, &kShared) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
                 ::_exit(2);
             platform::LeftBehind left;
-            ::_exit(ThrownCause([&] { platform::WriteFileReplacing(file, "new\r\n", left); }) < 0
+            ::_exit(ThrownCause([&] { platform::WriteFileReplacing(file, "new\r\n", left); }) ==
+                            (refused ? CFileException::accessDenied : -1)
                         ? 0
                         : 1);
         }
         int status = -1;
         ::waitpid(child, &status, 0);
         ::chmod(folder.c_str(), 0755);
-        EXPECT_EQ(status, 0) << c.name << ": the Save failed";
-        EXPECT_EQ(Bytes(file), "new\r\n") << c.name;
+        EXPECT_EQ(status, 0) << c.name << (refused ? ": the Save was not refused" : ": it failed");
+        EXPECT_EQ(Bytes(file), refused ? "the old, longer content\r\n" : "new\r\n") << c.name;
         EXPECT_EQ(KeptOf(file), kept) << c.name;
         EXPECT_EQ(Bytes(folder + "/2"), c.secondName ? "new\r\n" : "")
             << c.name << ": the second name";

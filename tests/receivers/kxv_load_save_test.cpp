@@ -2,9 +2,11 @@
 // files as other programs and people leave them, and files that fail.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -341,16 +343,37 @@ TEST_F(KxvLoadSaveTest, BadFilesAreRefusedWithAReasonAndChangeNothing) {
     }
 }
 
+// Hides /proc from this thread, as on a system that has not mounted it, while it lives.
+struct WithoutProc {
+    const int back = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    const int folder = ::open(".", O_PATH | O_CLOEXEC);
+    const bool hidden = back >= 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                        ::umount2("/proc", MNT_DETACH) == 0;
+    // Going back also takes the thread to the root folder.
+    ~WithoutProc() {
+        EXPECT_TRUE(::setns(back, CLONE_NEWNS) != 0 || ::fchdir(folder) == 0);
+        ::close(back), ::close(folder);
+    }
+};
+
 TEST_F(KxvLoadSaveTest, AFileThatCannotBeOpenedIsNamedAndTheValuesStay) {
+    Put(dir / "in.csv", "AUX1,1\r\n");
     StartOnReceiver();
     ReadAll();
     const Values before = page.HeldValues();
-    for (const fs::path& p : {dir / "missing.csv", dir}) {
+    for (const fs::path& p : {dir / "missing.csv", dir, dir / "in.csv"}) {
         modal.Clear();
-        Choose(kLoad, p);
+        {
+            std::optional<WithoutProc> proc;  // for the file that is there
+            if (p == dir / "in.csv" && !proc.emplace().hidden)
+                GTEST_SKIP() << "only root may hide /proc in a mount namespace of its own";
+            Choose(kLoad, p);
+        }
         ASSERT_EQ(modal.MessageTexts().size(), 1u) << p;
-        EXPECT_EQ(modal.MessageTexts()[0].rfind(texts::kCannotOpen, 0), 0u)
-            << modal.MessageTexts()[0];
+        const std::string said = modal.MessageTexts()[0];
+        EXPECT_EQ(said.rfind(texts::kCannotOpen, 0), 0u) << said;
+        EXPECT_EQ(said.find("not found") != std::string::npos, p == dir / "missing.csv") << said;
         EXPECT_EQ(page.HeldValues(), before);
     }
 }
@@ -523,6 +546,7 @@ TEST_F(KxvLoadSaveTest, LoadOpensTheFilePickedAndAddsTheExtensionOnlyToANameThat
 TEST_F(KxvLoadSaveTest, ASaveUnderANewNameThatFailsSaysWhyAndNothingOfAFileThatWasThere) {
     const fs::path absent = dir / "no such folder" / "set.csv";
     const fs::path readOnly = dir / "read-only" / "set.csv";
+    const fs::path loop = dir / "loop" / "a.csv";
     const struct {
         const char* name;
         fs::path path;
@@ -531,8 +555,14 @@ TEST_F(KxvLoadSaveTest, ASaveUnderANewNameThatFailsSaysWhyAndNothingOfAFileThatW
         {"a folder that is not there", absent, absent.string() + " was not found."},
         {"a folder that takes no new file", readOnly,
          "Access to " + readOnly.string() + " was denied."},
+        {"a link in a loop", loop,
+         "An error occurred while accessing " + loop.string() +
+             ": Too many levels of symbolic links."},
     };
     fs::create_directories(readOnly.parent_path());
+    fs::create_directories(loop.parent_path());
+    fs::create_symlink("b.csv", loop);
+    fs::create_symlink("a.csv", dir / "loop" / "b.csv");
     StartOnReceiver();
     ReadAll();
     for (const auto& c : cases) {
@@ -545,9 +575,10 @@ TEST_F(KxvLoadSaveTest, ASaveUnderANewNameThatFailsSaysWhyAndNothingOfAFileThatW
         EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{texts::kNotSaved + c.says})
             << c.name;
         if (fs::exists(c.path.parent_path())) {
-            EXPECT_TRUE(Files(c.path.parent_path()).empty()) << c.name << ": nothing is left";
+            EXPECT_EQ(Files(c.path.parent_path()).size(), c.path == loop ? 2u : 0u) << c.name;
         }
     }
+    EXPECT_EQ(fs::read_symlink(loop), "b.csv") << "the link stays";
 }
 
 TEST_F(KxvLoadSaveTest, TheDialogsStartInTheCurrentFolderHoweverLongItIs) {
