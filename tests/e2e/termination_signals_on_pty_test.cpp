@@ -176,20 +176,19 @@ TEST_P(EndedBySignal, EndsAsTheCloseBoxEndsItAndTakesTheDeviceOutOfConfiguration
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, EndedBySignal,
-    ::testing::Values(
-        Ending{"SIGTERM", {SIGTERM}}, Ending{"SIGINT", {SIGINT}}, Ending{"SIGHUP", {SIGHUP}},
-        Ending{"SIGTERMOverAMessageBox", {SIGTERM}, "message-box"},
-        Ending{"SIGINTOverAFileDialog", {SIGINT}, "file-dialog"},
-        Ending{"SIGHUPOverTheAboutBox", {SIGHUP}, "about-box"},
-        Ending{"SIGTERMAndSIGHUP", {SIGTERM, SIGHUP}},
-        Ending{"SIGHUPAndSIGTERM", {SIGHUP, SIGTERM}},
-        Ending{"SIGINTAndSIGTERM", {SIGINT, SIGTERM}},
-        Ending{"AClosedTerminalsTwoSIGHUPs", {SIGHUP, SIGHUP}},
-        Ending{"LogoutsSIGTERMThenTwoSIGHUPs", {SIGTERM, SIGHUP, SIGHUP}},
-        Ending{"AClosedTerminalDuringAnAirSpeedWrite", {SIGHUP, SIGHUP}, "air-write"},
-        Ending{"SIGTERMAtANewApplicationIdOfTheAirSpeedSensor", {SIGTERM}, "air-write-id"},
-        Ending{
-            "LogoutAtANewApplicationIdOfTheGpsSensor", {SIGTERM, SIGHUP, SIGHUP}, "gps-write-id"}),
+    ::testing::Values(Ending{"SIGTERM", {SIGTERM}}, Ending{"SIGINT", {SIGINT}},
+                      Ending{"SIGHUP", {SIGHUP}},
+                      Ending{"SIGTERMOverAMessageBox", {SIGTERM}, "message-box"},
+                      Ending{"SIGINTOverAFileDialog", {SIGINT}, "file-dialog"},
+                      Ending{"SIGHUPOverTheAboutBox", {SIGHUP}, "about-box"},
+                      Ending{"SIGTERMAndSIGHUP", {SIGTERM, SIGHUP}},
+                      Ending{"SIGHUPAndSIGTERM", {SIGHUP, SIGTERM}},
+                      Ending{"SIGINTAndSIGTERM", {SIGINT, SIGTERM}},
+                      Ending{"AClosedTerminalsTwoSIGHUPs", {SIGHUP, SIGHUP}},
+                      Ending{"LogoutsSIGTERMThenTwoSIGHUPs", {SIGTERM, SIGHUP, SIGHUP}},
+                      Ending{"AClosedTerminalDuringAnAirSpeedWrite", {SIGHUP, SIGHUP}, "air-write"},
+                      Ending{"SIGTERMAtANewAirSpeedId", {SIGTERM}, "air-write-id"},
+                      Ending{"LogoutAtANewGpsId", {SIGTERM, SIGHUP, SIGHUP}, "gps-write-id"}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 // Whether the process still has a handler of its own for `sig`.
