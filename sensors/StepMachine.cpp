@@ -117,11 +117,6 @@ Heard TakeAnswers(CSensorPage& page, const Machine& machine, bus::Link& bus, con
     return heard;
 }
 
-// Whether the end of a step can judge by what came after `seq`, or must wait another tick.
-bool WireKnown(bus::Link& bus, std::uint32_t seq) {
-    return bus.Wire().Settled(seq);
-}
-
 // A request of this run that the devices did not hear as written is sent again exactly as it
 // was written (a Write that stored new IDs on the page went out on the old ones), and the run
 // goes on from the step after it: the steps after it went out on the wrong footing. After a last
@@ -148,14 +143,15 @@ bool EndJudgingStep(CSensorPage& page, const Machine& machine, bus::Link& bus, c
     WireTrack& w = page.m_wire;
     if (step.kind == StepKind::PairSecond) {
         // A passing answer to either poll passes the pair. Without one to the first (none came,
-        // noise hit it, or the poll), it is the second poll's answer that tells: wait for it.
-        if (!page.m_bGotReply && !WireKnown(bus, w.pairSecond)) return false;
+        // noise hit it, or the poll), it is the second poll's answer that tells: wait until the
+        // wire after it is known, or could no longer bring it.
+        if (!page.m_bGotReply && !bus.Wire().Settled(w.pairSecond)) return false;
         if (!page.m_bGotReply) page.m_bRestart = 1;
         page.m_bGotReply = 0;
         std::erase_if(w.polls, [&](const WireTrack::Poll& p) { return p.seq >= w.pairFirst; });
         return true;
     }
-    if (!heard.answer && !WireKnown(bus, w.requests.Latest())) return false;
+    if (!heard.answer && !bus.Wire().Settled(w.requests.Latest())) return false;
     if (heard.answer && AnswerPasses(page, step, heard.answer->data(), expected))
         Store(page, step.assign, expected);
     else
