@@ -32,12 +32,8 @@ void RequestTracker::SendOnce(Sent& sent, Link& link) {
 void RequestTracker::Heard(const Sent& sent) {
     const Request& r = sent.request;
     if (r.type == kTypeLeave) std::erase(accesses_, Access{r.address, r.dataId});
-    const auto movedTo = [&](std::uint16_t id) {
-        return std::any_of(sent.moves.begin(), sent.moves.end(),
-                           [id](const Move& m) { return m.to == id; });
-    };
     for (const Move& m : sent.moves)
-        if (!movedTo(m.from)) std::erase(accesses_, Access{r.address, m.from});
+        if (m.from != m.to) std::erase(accesses_, Access{r.address, m.from});
 }
 
 Echo RequestTracker::EchoOf(const Sent& sent, Link& link) const {
@@ -115,22 +111,19 @@ std::optional<RequestTracker::Resent> RequestTracker::ResendUnheard(Link& link) 
 }
 
 bool RequestTracker::Leave(Link& link) {
-    const bool usable = !accesses_.empty() && link.Usable();
-    if (usable) {
-        link.Read();
-        Judge(link);
+    if (accesses_.empty() || !link.Usable()) {
+        const bool left = accesses_.empty();
+        Abandon();
+        return left;
     }
+    link.Read();
+    Judge(link);
     // Of the run's requests, only a leave frame to where it is in access still matters: it is
     // the first copy of the way out's own.
     const auto leaving = std::stable_partition(sent_.begin(), sent_.end(), [&](const Sent& s) {
         return s.request.type == kTypeLeave && Holds({s.request.address, s.request.dataId});
     });
     Forget(leaving, sent_.end());
-    if (!usable) {
-        const bool left = accesses_.empty();
-        Abandon();
-        return left;
-    }
     for (Sent& s : sent_) s.copies = 1;
     for (const Access& a : std::vector<Access>(accesses_)) {
         const bool sent = std::any_of(sent_.begin(), sent_.end(), [&](const Sent& s) {
@@ -154,8 +147,7 @@ bool RequestTracker::Leave(Link& link) {
         link.Pause(1000);
     }
     const bool left = accesses_.empty();
-    ForgetRequests();
-    accesses_.clear();
+    Abandon();
     return left;
 }
 

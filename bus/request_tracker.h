@@ -86,7 +86,7 @@ class RequestTracker {
     // request's own when the run sends it again: the echo that comes is the request's, whichever
     // copy the reader of the wire takes it for.
     void ForgetRequests();
-    // Forgets everything: the port failed, and nothing more can be sent or read.
+    // Forgets everything: the run is over, or the port failed and nothing more can be sent.
     void Abandon();
 
   private:

@@ -57,13 +57,13 @@ void WireReader::Settle(std::uint32_t seq) {
     settled_ = std::max(settled_, seq);
 }
 
-void WireReader::Judge(std::uint32_t seq, Echo echo) {
+void WireReader::Record(std::uint32_t seq, Echo echo) {
     if (seq >= firstWritten_ && seq < next_) written_[seq - firstWritten_].echo = echo;
 }
 
 std::deque<WireReader::Awaited>::iterator WireReader::Lose(std::deque<Awaited>::iterator from,
                                                            std::deque<Awaited>::iterator to) {
-    for (auto it = from; it != to; ++it) Judge(it->seq, Echo::kLost);
+    for (auto it = from; it != to; ++it) Record(it->seq, Echo::kLost);
     return awaited_.erase(from, to);
 }
 
@@ -166,7 +166,7 @@ void WireReader::EndFrame() {
         echoedRequest_ = lastEcho_;
         Settle(lastEcho_ - 1);
         awaited_.erase(Lose(awaited_.begin(), request));
-        Judge(lastEcho_, Echo::kAsWritten);
+        Record(lastEcho_, Echo::kAsWritten);
         Emit(WireEvent::Kind::kEcho, lastEcho_);
         return;
     }
@@ -180,7 +180,7 @@ void WireReader::EndFrame() {
     if (!awaited_.empty() && awaited_.front().poll && awaited_.front().address == address_) {
         lastEcho_ = awaited_.front().seq;
         Settle(lastEcho_);
-        Judge(lastEcho_, Echo::kAsWritten);
+        Record(lastEcho_, Echo::kAsWritten);
         awaited_.pop_front();
         Emit(WireEvent::Kind::kEcho, lastEcho_);
     }

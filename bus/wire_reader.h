@@ -116,7 +116,7 @@ class WireReader {
     void EndFrame();
     bool HitOnTheWire(const Awaited& ours) const;
     void Settle(std::uint32_t seq);
-    void Judge(std::uint32_t seq, Echo echo);
+    void Record(std::uint32_t seq, Echo echo);
     // The awaited writes in [from, to) came back otherwise or not at all: they await no more.
     // Returns where the rest begins.
     std::deque<Awaited>::iterator Lose(std::deque<Awaited>::iterator from,
