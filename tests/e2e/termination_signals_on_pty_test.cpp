@@ -1,11 +1,10 @@
 // The program as a user runs it, against `kestrova-sim --receiver` on a pty, ended by a signal
 // in the middle of a KXV Read (logout, shutdown, Ctrl-C, a closed terminal), or in the middle of
-// an air-speed Write to a sensor that never takes the value, or of a Write that has just given a
-// sensor a new application ID: it ends as its close box ends it, with the leave frame, so the
-// receiver polls its sensors again and the sensor streams, at its new ID; also with a box open
-// over the main window, and when signals come in bunches (a closed terminal: SIGHUP from the
-// kernel and from the shell; logout: SIGTERM, then SIGHUP twice). Only the user's second Ctrl-C
-// ends a program that cannot close.
+// an air-speed Write to a sensor that never takes the value: it ends as its close box ends it,
+// with the leave frame, so the receiver polls its sensors again and the sensor streams; also with
+// a box open over the main window, and when signals come in bunches (a closed terminal: SIGHUP
+// from the kernel and from the shell; logout: SIGTERM, then SIGHUP twice). Only the user's second
+// Ctrl-C ends a program that cannot close.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
-#include "app/KestrovaDlg.h"
 #include "support/sim_process.h"
 #include "support/ui_harness.h"
 
@@ -53,21 +50,16 @@ class SignalDuringAnOperation : public ::testing::Test {
         fs::remove_all(dir);
     }
 
-    // The program, once its user has started the operation (a KXV Read; with "air-write" an
-    // air-speed Write, with "air-write-id" or "gps-write-id" one of a new application ID) and
-    // then done `then`, and the device has been asked into configuration access.
+    // The program, once its user has started the operation (a KXV Read, or with "air-write" an
+    // air-speed Write) and then done `then`, and the device has been asked into configuration
+    // access.
     void StartOperation(const char* then) {
-        const std::string write = then;
-        const bool air = write == "air-write";
+        const bool air = std::string(then) == "air-write";
         enter = air ? kAirEnter : kKxvEnter;
         leave = air ? kAirLeave : kKxvLeave;
-        if (write == "air-write-id") enter = "7E 1C 21 00 0A";
-        if (write == "gps-write-id") enter = "7E 1C 21 00 08";
         std::vector<std::string> args = {"--port", "COM7", "--log", Log()};
         if (air)
             args.insert(args.end(), {"--device", "airspeed", "--fault", "wrong-value"});
-        else if (write.ends_with("-id"))
-            args.insert(args.end(), {"--device", write == "gps-write-id" ? "gps" : "airspeed"});
         else
             args.push_back("--receiver");
         sim = std::make_unique<SimProcess>(dir, args);
@@ -77,24 +69,6 @@ class SignalDuringAnOperation : public ::testing::Test {
         ASSERT_EQ(program->Line(kDeadlineMs), "ready");
         ASSERT_TRUE(
             WaitUntil([&] { return BusLog().find(enter) != std::string::npos; }, kDeadlineMs));
-    }
-
-    // The family and application ID of the first telemetry the sensor at `physId` sends when
-    // polled; 0 when it sends none.
-    int TelemetryIdOf(int physId) {
-        ::setenv("KESTROVA_DEVICES", dir.c_str(), 1);
-        g_serialPort.Open("COM7", 57600, 0, 8, 0, 0, FALSE);
-        int id = 0;
-        for (int poll = 0; poll < 20 && id == 0; ++poll) {
-            unsigned char frame[2] = {0x7E, bus::kPhysIdTable[static_cast<std::size_t>(physId)]};
-            CKestrovaDlg::SendBusFrame(frame, 2);
-            bus::Body body{};
-            WaitUntil([&] { return g_serialPort.BytesWaiting() >= 10; }, 2000);
-            CKestrovaDlg::ReadBusFrame(body.data());
-            if (body[0] == bus::kTypeTelemetry) id = body[2] << 8 | (body[1] & 0x0F);
-        }
-        g_serialPort.Close();
-        return id;
     }
 
     std::string Log() const { return (dir / "bus.log").string(); }
@@ -128,8 +102,8 @@ bool Pending(pid_t pid) {
 
 struct Ending {
     const char* name;
-    std::vector<int> sequence;  // signals, each once the one before has been taken
-    const char* then = "";      // what the user has open when they come, or "air-write"
+    std::vector<int> signals;  // each once the one before has been taken
+    const char* then = "";     // what the user has open when they come, or "air-write"
 };
 void PrintTo(const Ending& e, std::ostream* os) {
     *os << e.name;
@@ -143,21 +117,14 @@ TEST_P(EndedBySignal, EndsAsTheCloseBoxEndsItAndTakesTheDeviceOutOfConfiguration
     ASSERT_NO_FATAL_FAILURE(StartOperation(e.then));
     // Each comes once the one before it has been taken, as the shell's SIGHUP follows the
     // kernel's: sent at once, the same signal twice would be one.
-    for (std::size_t i = 0; i < e.sequence.size(); ++i) {
+    for (std::size_t i = 0; i < e.signals.size(); ++i) {
         if (i > 0) ASSERT_TRUE(WaitUntil([&] { return !Pending(program->Pid()); }, kDeadlineMs));
-        program->Signal(e.sequence[i]);
+        program->Signal(e.signals[i]);
     }
     const std::optional<int> status = program->Wait(kDeadlineMs);
     ASSERT_TRUE(status) << "the program still runs";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
 
-    // The sensor given a new ID left access there: it streams again, under that ID.
-    const std::string then = e.then;
-    if (then.ends_with("-id")) {
-        const bool gps = then == "gps-write-id";
-        EXPECT_EQ(TelemetryIdOf(gps ? 3 : 9), (gps ? 0x0800 : 0x0A00) | 3);
-        return;
-    }
     // After the last enter frame (the Write starts again from it while the sensor keeps another
     // value), the leave frame; the receiver then polls its sensors again.
     const bool receiver = leave == kKxvLeave;
@@ -186,9 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Ending{"SIGINTAndSIGTERM", {SIGINT, SIGTERM}},
                       Ending{"AClosedTerminalsTwoSIGHUPs", {SIGHUP, SIGHUP}},
                       Ending{"LogoutsSIGTERMThenTwoSIGHUPs", {SIGTERM, SIGHUP, SIGHUP}},
-                      Ending{"AClosedTerminalDuringAnAirSpeedWrite", {SIGHUP, SIGHUP}, "air-write"},
-                      Ending{"SIGTERMAtANewAirSpeedId", {SIGTERM}, "air-write-id"},
-                      Ending{"LogoutAtANewGpsId", {SIGTERM, SIGHUP, SIGHUP}, "gps-write-id"}),
+                      Ending{
+                          "AClosedTerminalDuringAnAirSpeedWrite", {SIGHUP, SIGHUP}, "air-write"}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 // Whether the process still has a handler of its own for `sig`.

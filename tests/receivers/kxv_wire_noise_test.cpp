@@ -115,34 +115,28 @@ TEST_F(KxvWireNoiseTest, AnOperationCutShortLeavesTheReceiverOutOfConfiguration)
         OpenPort();
     }
 
-    // The program closed the moment an operation's own leave frame went out hit in its frame
-    // start, so that the way out cannot tell it lost before its echo is overdue, and the way
-    // out's next copies hit so too: the leave frame goes out until the receiver hears it, and
-    // not once more.
-    const struct {
-        const char* name;
-        CWnd* owner;
-        int button;
-        int hits;
-    } kClosed[] = {{"Read", &page, page_ids::kRead, 1},
-                   {"calibration", &calibration, calibration_ids::kCalibration, 3}};
-    for (const auto& c : kClosed) {
-        SCOPED_TRACE(std::string("closed during a ") + c.name);
-        // Where its leave frame stands among its writes, from a clean run.
+    // The program closed the moment a Read's or a calibration's own leave frame went out hit in
+    // its frame start, so that the way out cannot tell it lost before its echo is overdue, the
+    // copies after it hit so too: the leave frame goes out until heard, and not once more.
+    for (const auto& [owner, button, hits] :
+         {std::tuple<CWnd*, int, int>{&page, page_ids::kRead, 1},
+          {&calibration, calibration_ids::kCalibration, 3}}) {
+        SCOPED_TRACE(button);
         std::size_t first = wire->frames.size();
-        ASSERT_TRUE(Click(c.owner, c.button));
+        ASSERT_TRUE(Click(owner, button));
         while (Busy()) AdvanceMs(1);
-        const int leaveAt = static_cast<int>(wire->frames.size() - first);
+        // Its leave frame is its last write.
+        const int leaveAt = static_cast<int>(Since(first, true).size());
         while (Running(timers::kTimeout)) AdvanceMs(10);
         std::vector<sim::Noise> noise;
-        for (int hit = 0; hit < c.hits; ++hit) noise.push_back({leaveAt + hit, 0});
+        for (int hit = 0; hit < hits; ++hit) noise.push_back({leaveAt + hit, 0});
         bus->SetNoise(noise);
         first = wire->frames.size();
-        ASSERT_TRUE(Click(c.owner, c.button));
-        while (Since(first).empty() || Since(first).back().type != bus::kTypeLeave) AdvanceMs(1);
+        ASSERT_TRUE(Click(owner, button));
+        while (OfType(Since(first), bus::kTypeLeave).empty()) AdvanceMs(1);
         main().StopBusTimers();
         EXPECT_FALSE(receiver->InConfig());
-        EXPECT_EQ(OfType(Since(first), bus::kTypeLeave).size(), std::size_t(c.hits) + 1);
+        EXPECT_EQ(OfType(Since(first), bus::kTypeLeave).size(), std::size_t(hits) + 1);
         bus->SetNoise({});
     }
 }

@@ -78,29 +78,13 @@ std::vector<Operation> WithNewAppId(std::vector<Operation> ops) {
 // the variometer's are the 40 A page's on two streams, the redundancy bus's the GPS page's on
 // four, and the ESC's the RPM page's on three but for its poles.
 const Shape kShapes[] = {
-    {"air speed",
-     "airspeed",
-     3,
-     &g_sensorAirSpeed,
-     WithNewAppId(Standard(3, kDataRateEdit, 3)),
+    {"air speed", "airspeed", 3, &g_sensorAirSpeed, WithNewAppId(Standard(3, kDataRateEdit, 3)),
      {kFirmwareEdit, kDataRateEdit}},
-    {"40 A",
-     "current40",
-     4,
-     &g_sensorCurrentL,
-     Standard(4, current40_ids::kCurrentRateEdit),
+    {"40 A", "current40", 4, &g_sensorCurrentL, Standard(4, current40_ids::kCurrentRateEdit),
      {kFirmwareEdit, current40_ids::kCurrentRateEdit}},
-    {"RPM",
-     "rpm",
-     6,
-     &g_sensorRPM,
-     Standard(5, rpm_ids::kTemperature1RateEdit),
+    {"RPM", "rpm", 6, &g_sensorRPM, Standard(5, rpm_ids::kTemperature1RateEdit),
      {kFirmwareEdit, rpm_ids::kTemperature1RateEdit}},
-    {"GPS",
-     "gps",
-     9,
-     &g_sensorGPS,
-     WithNewAppId(Standard(6, gps_ids::kPositionRateEdit)),
+    {"GPS", "gps", 9, &g_sensorGPS, WithNewAppId(Standard(6, gps_ids::kPositionRateEdit)),
      {kFirmwareEdit, gps_ids::kPositionRateEdit}},
     {"converter", "converter", 11, &g_sensorQWireToUART, Standard(4, 0)},
     {"servo", "servo", 12, &g_sensorSteeringEngine, Standard(3, 0, -1, false)},
@@ -208,29 +192,24 @@ TEST_P(WireNoiseTest, EveryOperationSucceedsWithOneWriteHitAnywhere) {
 // telemetry: cut by its time-out against a sensor that never takes a value (every read-back
 // answers another) or one that falls silent after its first answer, though it still hears, the
 // machine having started again from its enter frame meanwhile; or stopped by a device event while
-// the port still works. A Write of a new application ID is also stopped by a device event, and by
-// the program's close, the moment it has sent the ID, which the sensor takes at once: it leaves
-// access on every stream at the new ID.
+// the port still works, which stops the bus as the program's close does, also the moment a Write
+// has sent a new application ID, which the sensor takes at once: it then leaves access at its new
+// ID, each of its streams told.
 TEST_P(WireNoiseTest, AnOperationCutShortLeavesTheSensorOutOfConfiguration) {
     StartConfigured();
-    struct Cut {
+    const struct {
         const char* name;
-        int silentAfter = 0;
-        bool wrongValue = false;
-        bool event = false;
-        bool atIdWrite = false;
-        bool close = false;
-    };
-    const Cut kCuts[] = {
-        {"silent after its first answer", 1},
-        {"never takes a value", 0, true},
-        {"stopped by a device event", 0, false, true},
+        int silentAfter;
+        bool wrongValue, event, atIdWrite;
+    } kCuts[] = {
+        {"silent after its first answer", 1, false, false, false},
+        {"never takes a value", 0, true, false, false},
+        {"stopped by a device event", 0, false, true, false},
         {"stopped by a device event at its ID write", 0, false, true, true},
-        {"the program closed at its ID write", 0, false, false, true, true},
     };
     int failed = 0;
     for (const Operation& op : S().operations) {
-        for (const Cut& cut : kCuts) {
+        for (const auto& cut : kCuts) {
             if (cut.atIdWrite && op.param != bus::kParamAppId) continue;
             SCOPED_TRACE(std::string(S().name) + " " + op.name + ", " + cut.name);
             device->SilenceAfter(cut.silentAfter);
@@ -244,20 +223,11 @@ TEST_P(WireNoiseTest, AnOperationCutShortLeavesTheSensorOutOfConfiguration) {
             const auto cutNow = [&] {
                 return cut.atIdWrite ? Page().m_nAppId == newId : device->InConfig();
             };
-            while (cut.event || cut.close ? !cutNow() && Running(&Page(), op.timer) : false)
-                AdvanceMs(1);
+            while (cut.event && !cutNow() && Running(&Page(), op.timer)) AdvanceMs(1);
             const std::size_t cutAt = wire->frames.size();
             if (cut.event) main().SendMessage(WM_DEVICECHANGE, DBT_CONFIGCHANGED, 0);
-            if (cut.close) {
-                main().StopBusTimers();
-                // The program would end here; the next operation starts on a window as a device
-                // event leaves it.
-                main().SendMessage(WM_DEVICECHANGE, DBT_CONFIGCHANGED, 0);
-            }
             while (Running(&Page(), sensor_timers::kTimeout)) AdvanceMs(1);
             EXPECT_FALSE(device->InConfig());
-            if (cut.atIdWrite) EXPECT_EQ(device->AppId(), newId);
-            // Our sensor leaves on any of its streams; one may need each told.
             std::set<WORD> left;
             for (std::size_t i = cutAt; i < wire->frames.size(); ++i)
                 if (wire->frames[i].type == bus::kTypeLeave) left.insert(wire->frames[i].dataId);

@@ -2,10 +2,8 @@
 // Read on the KXV page and then does what the command line names: opens a message box, a file
 // dialog or the About box over it ("message-box", "file-dialog", "about-box"), hangs the program
 // ("hang"), or nothing more; or who starts a Write on the air-speed page instead, to the sensor
-// at physical ID 9 that a scan would have found ("air-write"), or one that gives the air-speed
-// sensor, or the GPS sensor at physical ID 3, application ID 3, held at the moment that ID has
-// gone out ("air-write-id", "gps-write-id"). Once that is done it prints "ready". No update
-// server is asked and only the ports of $KESTROVA_DEVICES exist.
+// at physical ID 9 that a scan would have found ("air-write"). Once that is done it prints
+// "ready". No update server is asked and only the ports of $KESTROVA_DEVICES exist.
 
 #include <unistd.h>
 
@@ -34,43 +32,15 @@ HTREEITEM TreeItem(CKestrovaDlg& main, const char* text) {
     return nullptr;
 }
 
-// The sensor page a Write goes to, and whether it gives the sensor a new application ID.
-struct SensorWrite {
-    CSensorPage* page = nullptr;
-    bool newId = false;
-};
-SensorWrite WriteOf(const std::string& then) {
-    if (then == "air-write") return {&g_sensorAirSpeed};
-    if (then == "air-write-id") return {&g_sensorAirSpeed, true};
-    if (then == "gps-write-id") return {&g_sensorGPS, true};
-    return {};
-}
-constexpr int kNewAppId = 3;
-
 // The operation the user starts once the port is open.
 bool StartOperation(CKestrovaDlg& main, const std::string& then) {
-    const SensorWrite write = WriteOf(then);
-    if (!write.page)
+    if (then != "air-write")
         return SelectTreeItem(&main, 1000, TreeItem(main, "KXV")) &&
                Click(&g_receiverKXV, kxv::page_ids::kRead);
-    const bool gps = write.page == &g_sensorGPS;
-    if (!SelectTreeItem(&main, 1000, TreeItem(main, gps ? "GPS Sensor" : "AirSpeedSensor")))
-        return false;
-    const int physId = gps ? 3 : 9;
-    write.page->m_nPhysIdIndex = physId;
-    write.page->SetDlgItemText(sensor_ids::kPhysIdEdit, std::to_string(physId).c_str());
-    if (write.newId)
-        write.page->SetDlgItemText(sensor_ids::kAppIdEdit, std::to_string(kNewAppId).c_str());
-    write.page->OnBnClickedWrite();
-    return true;
-}
-
-// Whether the user is where they wait for the signal. A Write of a new ID is held the moment the
-// ID has gone out, as if the signal came then.
-bool AtTheMoment(const SensorWrite& write) {
-    if (!write.newId) return true;
-    if (write.page->m_nAppId != kNewAppId) return false;
-    write.page->KillTimer(sensor_timers::kWrite);
+    if (!SelectTreeItem(&main, 1000, TreeItem(main, "AirSpeedSensor"))) return false;
+    g_sensorAirSpeed.m_nPhysIdIndex = 9;
+    g_sensorAirSpeed.SetDlgItemText(sensor_ids::kPhysIdEdit, "9");
+    g_sensorAirSpeed.OnBnClickedWrite();
     return true;
 }
 
@@ -110,15 +80,12 @@ void Drive() {
             }
             // From the program's loop, as the program's own boxes come from its handlers.
             QTimer::singleShot(0, [then, main] { OpenBox(then, *main); });
-            // Often enough to catch the Write between the tick that sends the ID and the next.
-            if (WriteOf(then).newId) user->setInterval(1);
             return;
         }
         // The Read writes its enter frame on a timer of its own, which a late tick of this one
         // can come before: a program hung before that would never have entered.
         const bool entered = g_receiverKXV.m_nReadStep > 0;
-        const SensorWrite write = WriteOf(then);
-        const bool plain = then.empty() || (write.page && AtTheMoment(write));
+        const bool plain = then.empty() || then == "air-write";
         if (step == 1 && (plain || (then == "hang" && entered) || BoxOpen(*main))) {
             step = 2;
             user->stop();
