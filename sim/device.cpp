@@ -137,7 +137,7 @@ void Device::Write(std::uint8_t code, std::uint32_t value, int stream) {
             if (low < bus::kPhysIdCount) physId_ = low;
             return;
         case bus::kParamAppId:
-            if (low <= kind_->maxAppId) appId_ = low;
+            if (low <= kind_->maxAppId && !HasFault(DeviceFault::kKeepsId)) appId_ = low;
             return;
         case bus::kParamFirmware:
             return;

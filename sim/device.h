@@ -25,6 +25,7 @@ enum class DeviceFault : std::uint8_t {
     kFirstStreamOnly,  // hears the requests on its first stream only: no answer on the others
     kOwnAnswerId,      // answers under a data ID of its own, not its request's
     kWrongValue,       // answers every read with 0x77: a setting it did not take
+    kKeepsId,          // hears a write of its application ID, and keeps its own
 };
 
 class Device {
