@@ -25,15 +25,9 @@ bool RequestTracker::Holds(const Access& at) const {
 
 void RequestTracker::SendOnce(Sent& sent, Link& link) {
     auto frame = sent.request.Layout();
+    sent.lastCopyUs = link.NowUs();
     sent.seq = latest_ = link.Send(frame.data(), static_cast<int>(kFrameLength));
     ++sent.copies;
-}
-
-void RequestTracker::Heard(const Sent& sent) {
-    const Request& r = sent.request;
-    if (r.type == kTypeLeave) std::erase(accesses_, Access{r.address, r.dataId});
-    for (const Move& m : sent.moves)
-        if (m.from != m.to) std::erase(accesses_, Access{r.address, m.from});
 }
 
 Echo RequestTracker::EchoOf(const Sent& sent, Link& link) const {
@@ -69,7 +63,7 @@ std::uint32_t RequestTracker::Send(Link& link, const Request& request, int step,
     if (request.type == kTypeEnter) reach(request.dataId);
     for (const Move& m : moves)
         if (Holds({request.address, m.from})) reach(m.to);
-    Sent sent{0, step, request, {moves.begin(), moves.end()}, 0, {}};
+    Sent sent{0, step, request, 0, 0, {}};
     std::erase_if(forgotten_, [&](const Forgotten& f) {
         const bool awaited = link.Wire().EchoOf(f.seq) == Echo::kAwaited;
         if (awaited && f.request == request) sent.earlier.push_back(f.seq);
@@ -85,7 +79,8 @@ RequestTracker::State RequestTracker::Judge(Link& link) {
     for (auto it = sent_.begin(); it != sent_.end();) {
         switch (EchoOf(*it, link)) {
             case Echo::kAsWritten:
-                Heard(*it);
+                if (it->request.type == kTypeLeave)
+                    std::erase(accesses_, Access{it->request.address, it->request.dataId});
                 it = sent_.erase(it);
                 continue;
             case Echo::kLost:
@@ -137,10 +132,16 @@ bool RequestTracker::Leave(Link& link) {
         if (Judge(link) == State::kAllHeard) break;
         bool waiting = false;
         for (Sent& s : sent_) {
-            const Echo echo = EchoOf(s, link);
-            const bool again = echo == Echo::kLost && s.copies < kLeaveCopies;
-            if (again) SendOnce(s, link);
-            waiting = waiting || again || echo == Echo::kAwaited;
+            // What is left after the judging is awaited, or lost.
+            if (EchoOf(s, link) == Echo::kAwaited) {
+                waiting = true;
+                continue;
+            }
+            if (s.copies >= kLeaveCopies) continue;
+            waiting = true;
+            const std::int64_t gapUs =
+                std::int64_t{kLeaveCopyGapsMs[static_cast<std::size_t>(s.copies - 1)]} * 1000;
+            if (link.NowUs() - s.lastCopyUs >= gapUs) SendOnce(s, link);
         }
         if (!waiting || link.NowUs() >= deadline) break;
         // Long enough for the bytes to move, short beside an echo's time on the wire.

@@ -31,7 +31,7 @@ struct Request {
 };
 
 // A request that moves the device: where it answered on `from` it answers on `to` once it has
-// heard the request (a new application ID).
+// taken the request (a new application ID).
 struct Move {
     std::uint16_t from;
     std::uint16_t to;
@@ -40,6 +40,10 @@ struct Move {
 // How long the way out may take, and how often it sends one leave frame at the most.
 inline constexpr int kLeaveWithinMs = 1000;
 inline constexpr int kLeaveCopies = 5;
+// The least time between a leave frame's copies, after the first, the second, ... copy. Noise on
+// a model's wire comes in bursts; copies spread over more than a quarter of a second cannot all
+// fall in one, while a single hit still costs only the first, short gap.
+inline constexpr std::array<int, kLeaveCopies - 1> kLeaveCopyGapsMs = {30, 60, 120, 240};
 
 class RequestTracker {
   public:
@@ -59,12 +63,13 @@ class RequestTracker {
     // Sends `request` and keeps it until the wire shows it heard; `step` is where the run goes
     // back to should the devices not hear it. An enter frame puts its data ID among those the way
     // out leaves; so do `moves` whose `from` is one of them: from the moment the request goes
-    // out, the device may answer on either.
+    // out, the device may be in access at either. Its old data IDs stay among them too, as
+    // nothing the run can see tells that the device took the move: not the echo, and not an
+    // answer after a request at the new ID, which may be the device's last answer given again.
     std::uint32_t Send(Link& link, const Request& request, int step,
                        std::span<const Move> moves = {});
     // Takes what the wire has shown of the run's requests. One heard is done with: a leave frame
-    // heard takes its data ID out of configuration access, a move heard leaves the data IDs the
-    // device left. Then tells where the run stands.
+    // heard takes its data ID out of configuration access. Then tells where the run stands.
     State Judge(Link& link);
     // Judges, then sends again, exactly as it was written, the first request the devices did not
     // hear; those sent after it are forgotten, as they went out on its wrong footing. nullopt
@@ -76,8 +81,9 @@ class RequestTracker {
     bool InAccess() const { return !accesses_.empty(); }
 
     // The one way out: a leave frame for every data ID the run has in configuration access, each
-    // sent until it is heard, for a second or five copies at the most, waiting for the echoes on
-    // the spot; a leave frame of the run's own still on its way counts as its first copy. True
+    // sent until it is heard, for a second or five copies at the most, spread by the gaps above,
+    // waiting for the echoes on the spot; a leave frame of the run's own still on its way counts
+    // as its first copy. True
     // when all were heard; the tracker is clear afterwards either way. Nothing is sent outside
     // access, or where the port is gone.
     bool Leave(Link& link);
@@ -94,8 +100,8 @@ class RequestTracker {
         std::uint32_t seq;
         int step;
         Request request;
-        std::vector<Move> moves;
         int copies;
+        std::int64_t lastCopyUs;  // when the latest copy went out
         // Copies of the same request that the run forgot before it sent this one, their echoes
         // still to come when it did.
         std::vector<std::uint32_t> earlier;
@@ -114,8 +120,6 @@ class RequestTracker {
     void SendOnce(Sent& sent, Link& link);
     // What the wire showed of a request: heard when any of its copies came back as written.
     Echo EchoOf(const Sent& sent, Link& link) const;
-    // Done with what `sent` changed of the devices, now that they heard it.
-    void Heard(const Sent& sent);
     // Forgets the requests in [from, to).
     void Forget(std::vector<Sent>::iterator from, std::vector<Sent>::iterator to);
 

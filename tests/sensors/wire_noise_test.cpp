@@ -190,32 +190,36 @@ TEST_P(WireNoiseTest, EveryOperationSucceedsWithOneWriteHitAnywhere) {
 
 // An operation cut short leaves the sensor out of configuration access, where it would send no
 // telemetry: cut by its time-out against a sensor that never takes a value (every read-back
-// answers another) or one that falls silent after its first answer, though it still hears, the
-// machine having started again from its enter frame meanwhile; or stopped by a device event while
-// the port still works, which stops the bus as the program's close does, also the moment a Write
-// has sent a new application ID, which the sensor takes at once: it then leaves access at its new
-// ID, each of its streams told.
+// answers another), one that falls silent after its first answer, though it still hears, the
+// machine having started again from its enter frame meanwhile, or one that hears a new
+// application ID but keeps its own; or stopped by a device event while the port still works,
+// which stops the bus as the program's close does, also the moment a Write has sent a new
+// application ID, which the sensor takes at once: it then leaves access at its new ID, each of
+// its streams told.
 TEST_P(WireNoiseTest, AnOperationCutShortLeavesTheSensorOutOfConfiguration) {
     StartConfigured();
     const struct {
         const char* name;
         int silentAfter;
-        bool wrongValue, event, atIdWrite;
+        bool wrongValue, event, atIdWrite, keepsId = false;
     } kCuts[] = {
         {"silent after its first answer", 1, false, false, false},
         {"never takes a value", 0, true, false, false},
         {"stopped by a device event", 0, false, true, false},
         {"stopped by a device event at its ID write", 0, false, true, true},
+        {"keeps its own ID", 0, false, false, false, true},
     };
     int failed = 0;
     for (const Operation& op : S().operations) {
         for (const auto& cut : kCuts) {
-            if (cut.atIdWrite && op.param != bus::kParamAppId) continue;
+            const bool newIdWritten = cut.atIdWrite || cut.keepsId;
+            if (newIdWritten && op.param != bus::kParamAppId) continue;
             SCOPED_TRACE(std::string(S().name) + " " + op.name + ", " + cut.name);
             device->SilenceAfter(cut.silentAfter);
             device->SetFault(sim::DeviceFault::kWrongValue, cut.wrongValue);
+            device->SetFault(sim::DeviceFault::kKeepsId, cut.keepsId);
             const int newId = (device->AppId() + 1) % 16;
-            if (cut.atIdWrite) Page().SetDlgItemText(kAppIdEdit, std::to_string(newId).c_str());
+            if (newIdWritten) Page().SetDlgItemText(kAppIdEdit, std::to_string(newId).c_str());
             modal.Clear();
             // An event leaves the page's buttons as the operation before it locked them.
             Page().GetDlgItem(op.button)->EnableWindow(TRUE);
@@ -235,6 +239,8 @@ TEST_P(WireNoiseTest, AnOperationCutShortLeavesTheSensorOutOfConfiguration) {
                 EXPECT_TRUE(left.count(sensor_steps::StreamDataId(Page(), st))) << "stream " << st;
             failed += modal.MessageTexts() == std::vector<std::string>{kFailed};
             device->SetFault(sim::DeviceFault::kSilent, false);
+            // The page looks for the sensor where it wrote it to be.
+            Page().m_nAppId = device->AppId();
         }
     }
     EXPECT_GT(failed, 0) << "nothing timed out";
