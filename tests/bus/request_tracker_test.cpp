@@ -18,6 +18,8 @@ class PlayedLink : public bus::Link {
             bus::EncodeFrame(std::span<std::uint8_t>(frame, static_cast<std::size_t>(length)), out);
         const std::uint32_t seq = wire.Sent(std::span(out.data(), n), now);
         out[0] ^= std::exchange(startHit, false);  // nothing on the wire tells it for a frame
+        if (now < burstUntil) out[3] ^= 0x01;       // a bit of its data ID
+        at.push_back(now);
         echoes.insert(echoes.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
         ++written;
         return seq;
@@ -36,8 +38,10 @@ class PlayedLink : public bus::Link {
     }
 
     bool startHit = false;
+    std::int64_t burstUntil = 0;  // every frame written before then is hit
     std::vector<std::uint8_t> echoes;
     int written = 0;
+    std::vector<std::int64_t> at;  // when each was written
     bus::WireReader wire;
     std::int64_t now = 1'000'000;
 };
@@ -56,6 +60,30 @@ TEST(RequestTracker, ACopyForgottenThenTheSameBytesAgainIsHeardOnce) {
     link.Pass(300);
     EXPECT_FALSE(run.ResendUnheard(link));
     EXPECT_EQ(link.written, 2);
+}
+
+// A burst of noise over the way out, every leave frame in it hit in its data ID, as a motor's
+// switching noise would: the copies are spread so that one after the burst gets through, within
+// the way out's second and five copies; on a clean wire the first one does, at once.
+TEST(RequestTracker, TheWayOutOutlastsABurstOfNoiseOverItsLeaveFrames) {
+    for (const int burstMs : {0, 80, 250}) {
+        SCOPED_TRACE(std::to_string(burstMs) + " ms of noise");
+        PlayedLink link;
+        bus::RequestTracker run;
+        run.Send(link, {bus::kSensorConfigAddress, bus::kTypeEnter, 0x0A00}, 0);
+        link.Pass(2);
+        ASSERT_EQ(run.Judge(link), bus::RequestTracker::State::kAllHeard);
+        const std::int64_t start = link.now;
+        link.burstUntil = start + burstMs * 1000;
+        const std::size_t first = link.at.size();
+        EXPECT_TRUE(run.Leave(link));
+        const std::vector<std::int64_t> copies(link.at.begin() + std::ptrdiff_t(first), link.at.end());
+        ASSERT_FALSE(copies.empty());
+        EXPECT_LE(copies.size(), std::size_t(bus::kLeaveCopies));
+        EXPECT_GE(copies.back(), link.burstUntil) << "the copy heard came after the burst";
+        EXPECT_LT(copies.back() - start, bus::kLeaveWithinMs * 1000);
+        if (burstMs == 0) EXPECT_EQ(copies.size(), 1u);
+    }
 }
 
 }  // namespace
