@@ -229,8 +229,13 @@ void CReceiver_KXVDlg::FinishOperation() {
         // for ever and hold the bus against the next one.
         EndEverything();
     }
+    // A calibration gives back only what it locked: Close, which it leaves alone, may be locked
+    // by another page's operation.
+    if (m_operation != Operation::kNone)
+        EnableControls(TRUE);
+    else
+        EnableForCalibration(TRUE);
     m_operation = Operation::kNone;
-    EnableControls(TRUE);
     if (unfinished) AfxMessageBox(messages::kOperationFailed);
 }
 
@@ -241,15 +246,16 @@ void CReceiver_KXVDlg::StopTimers() {
     m_operation = Operation::kNone;
     // The operation's own end will not come now; what it locked comes back with the stop.
     if (locked) EnableControls(TRUE);
-    if (calibrating && !locked) EnableCalibrationButton(1, 1);
+    if (calibrating && !locked) EnableForCalibration(TRUE);
 }
 
 void CReceiver_KXVDlg::StartCalibration() {
     if (m_operation != Operation::kNone) return;
     m_calibrationStep = 0;
     m_calibrating = true;
-    // Until its leave frame is back, a second press could only cut it short.
-    EnableCalibrationButton(1, 0);
+    // Until its leave frame is back, a second press could only cut it short, and another page
+    // would share the bus with it.
+    EnableForCalibration(FALSE);
     SetTimer(timers::kCalibration, timers::kCalibrationMs);
     // A receiver that never hears it is given as long as a Write.
     SetTimer(timers::kTimeout, timers::kWriteTimeoutMs);
@@ -283,7 +289,7 @@ void CReceiver_KXVDlg::RunCalibrationSequence() {
             KillTimer(timers::kCalibration);
             KillTimer(timers::kTimeout);
             m_calibrating = false;
-            EnableCalibrationButton(1, 1);
+            EnableForCalibration(TRUE);
             break;
         default:
             m_calibrationStep = 1;

@@ -117,6 +117,30 @@ TEST_F(KxvCalibrationTest, CalibrationIsLockedWhileAnOperationRunsAndKeepsToItsO
     EXPECT_EQ(receiver->Commands().size(), 1u);
 }
 
+// A calibration has the bus to itself: the device tree is locked while it runs, so that no other
+// page's operation starts beside it. One whose command the receiver never hears ends at a Write's
+// time-out and gives back only what it locked: not Close, which the Monitoring it was started
+// beside holds.
+TEST_F(KxvCalibrationTest, ACalibrationKeepsOtherPagesOffTheBusAndGivesBackOnlyWhatItLocked) {
+    StartOnReceiver();
+    ASSERT_TRUE(SelectTreeItem(&main(), 1000, main().m_hTreeItems[3]));  // the air-speed page
+    ASSERT_TRUE(Click(&g_sensorAirSpeed, sensor_ids::kMonitoring));
+    ASSERT_TRUE(SelectTreeItem(&main(), 1000, main().m_hTreeItems[kKxvItem]));
+    ASSERT_TRUE(SelectTab(&page, page_ids::kSubPageTab, 4));
+    std::vector<sim::Noise> noise;  // every copy of the command hit
+    for (int at = 2; at < 400; ++at) noise.push_back({at, 1});
+    bus->SetNoise(noise);
+    modal.Clear();
+    ASSERT_TRUE(Click(&calibration, kCalibration));
+    AdvanceMs(1000);
+    ASSERT_TRUE(page.Calibrating());
+    EXPECT_FALSE(SelectTreeItem(&main(), 1000, main().m_hTreeItems[3]));
+    while (page.Calibrating()) AdvanceMs(10);
+    EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{kOperationFailed});
+    EXPECT_TRUE(Enabled(main(), sensor_ids::kMainTree));
+    EXPECT_FALSE(Enabled(main(), sensor_ids::kMainOpen)) << "Monitoring still runs";
+}
+
 TEST_F(KxvCalibrationTest, AReadStartedDuringACalibrationEndsTheCalibration) {
     StartOnCalibrationTab();
     ASSERT_TRUE(Click(&calibration, kCalibration));

@@ -398,6 +398,7 @@ TEST_F(KxvExchangeTest, ClosingThePortDuringACalibrationStopsIt) {
     EXPECT_FALSE(AnyTimerRunning());
     EXPECT_FALSE(page.Calibrating());
     EXPECT_FALSE(Enabled(calibration, calibration_ids::kCalibration));
+    EXPECT_TRUE(Enabled(main(), sensor_ids::kMainTree)) << "the calibration's lock goes with it";
     const std::size_t atClose = wire->frames.size();
     AdvanceMs(1000);
     EXPECT_EQ(wire->frames.size(), atClose);
