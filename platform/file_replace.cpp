@@ -141,7 +141,8 @@ bool ReplaceByRename(int fd, const std::string& temp, const fs::path& target,
         ::unlink(temp.c_str());
         return false;
     }
-    // The new file is made private; a file of a new name takes the usual creation mode.
+    // The new file is made private; a file of a new name takes the usual creation mode, where
+    // it could not be made as the system makes one.
     if (!error && !old && ::fchmod(fd, NewFileMode()) != 0) error = errno;
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
@@ -149,6 +150,26 @@ bool ReplaceByRename(int fd, const std::string& temp, const fs::path& target,
     if (!error) return true;
     ::unlink(temp.c_str());
     Throw(error, path);
+}
+
+// Writes a file of a new name as open(2) would make it with mode 0666, so that it takes the
+// umask, or the folder's default ACL where it has one, which a mode given afterwards would
+// narrow. It has no name, and so no reader, until it is whole. False, with nothing made, where
+// this system makes or names no such file (a file system without O_TMPFILE, no /proc), or where
+// another file took the name meanwhile.
+bool CreateWhenWhole(const fs::path& target, std::string_view text, const std::string& path) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    Closer closer{fd};
+    std::size_t written = 0;
+    if (const int error = WriteFromStart(fd, text, written)) Throw(error, path);
+    if (::fsync(fd) != 0) Throw(errno, path);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno == ENOENT || errno == EEXIST) return false;
+    Throw(errno, path);
 }
 
 // Writes back the old bytes that the new content overwrote, and cuts off what it added.
@@ -210,6 +231,7 @@ void WriteFileReplacing(const std::string& path, std::string_view text, LeftBehi
     // folder would let a rename replace it. It is judged by the IDs and capabilities an open is
     // judged by, not the real IDs.
     if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Throw(errno, path);
+    if (!existed && CreateWhenWhole(target, text, path)) return;
     // A second name of the file would keep the old content after a rename.
     if (!existed || old.st_nlink == 1) {
         std::string temp;

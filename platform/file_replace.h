@@ -25,8 +25,9 @@ struct LeftBehind {
 // file takes the old one's place only where it can carry all the old one had besides its
 // content (owner, group, mode, extended attributes and with them an ACL) and the old file has
 // no second name. Otherwise, and where no new file can be made in that file's folder, the file
-// is overwritten in place, and a failure half-way puts back what was overwritten. When it
-// throws, `left` says what the name holds.
+// is overwritten in place, and a failure half-way puts back what was overwritten. A file of a
+// new name gets the mode and ACL its folder gives any file made with mode 0666. When it throws,
+// `left` says what the name holds.
 void WriteFileReplacing(const std::string& path, std::string_view text, LeftBehind& left);
 
 }  // namespace platform
