@@ -31,7 +31,7 @@ BOOL CFileException::GetErrorMessage(char* text, UINT maxChars, UINT* helpContex
         "Disk full while accessing %s.",
         "An attempt was made to access %s past its end.",
         "%s is not a regular file.",
-        "%s could not be opened because /proc is not mounted.",
+        "%s is there, but /proc is not mounted.",
     };
     int cause = (m_cause >= 0 && m_cause <= procNotMounted) ? m_cause : genericException;
     const char* name =
@@ -53,7 +53,6 @@ int CFileException::CauseFromErrno(int error) {
         case ENOENT:
             return fileNotFound;
         case ENOTDIR:
-        case ENAMETOOLONG:
         case EINVAL:
             return badPath;
         case EMFILE:
@@ -74,6 +73,7 @@ int CFileException::CauseFromErrno(int error) {
             return hardIO;
         case EBUSY:
             return sharingViolation;
+        // A name too long is no incorrect path; it and the rest are told in the system's words.
         default:
             return genericException;
     }

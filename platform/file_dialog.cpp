@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QWidget>
 #include <filesystem>
+#include <sstream>
 
 #include "platform/modal_ui.h"
 #include "platform/styles.h"
@@ -25,14 +26,16 @@ std::string FileFilterToQt(const std::string& filter) {
     std::string out;
     for (size_t i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].empty()) break;
-        std::string patterns = parts[i + 1];
-        for (char& c : patterns)
-            if (c == ';') c = ' ';
-        std::string entry = parts[i];
-        // Qt reads the patterns from the parentheses; add them where the description has none.
-        if (entry.find('(') == std::string::npos) entry += " (" + patterns + ")";
+        // The patterns go in parentheses of their own behind the description, where Qt reads
+        // them and the dialog hides them, so the description shows as given, its own
+        // parentheses and all. "*.*" lists every file, also one without a dot, as it does in the
+        // class library's dialogs.
+        std::string patterns;
+        std::istringstream list(parts[i + 1]);
+        for (std::string pattern; std::getline(list, pattern, ';');)
+            patterns += (patterns.empty() ? "" : " ") + (pattern == "*.*" ? "*" : pattern);
         if (!out.empty()) out += ";;";
-        out += entry;
+        out += parts[i] + " (" + patterns + ")";
     }
     return out;
 }
@@ -72,9 +75,11 @@ std::string CFileDialog::AskForName() const {
     if (!m_fileName.empty()) dir = QDir(dir).filePath(QString::fromUtf8(m_fileName.c_str()));
     QString filter = QString::fromStdString(platform::FileFilterToQt(m_filter));
     // The overwrite question is asked below, about the name with its extension.
-    QString name = m_open ? QFileDialog::getOpenFileName(parent, QString(), dir, filter)
+    QString name = m_open ? QFileDialog::getOpenFileName(parent, QString(), dir, filter, nullptr,
+                                                         QFileDialog::HideNameFilterDetails)
                           : QFileDialog::getSaveFileName(parent, QString(), dir, filter, nullptr,
-                                                         QFileDialog::DontConfirmOverwrite);
+                                                         QFileDialog::DontConfirmOverwrite |
+                                                             QFileDialog::HideNameFilterDetails);
     return name.toUtf8().constData();
 }
 

@@ -44,7 +44,8 @@ class CFileDialog {
 };
 
 namespace platform {
-// "Text (*.csv)|*.csv|All (*.*)|*.*||" in the file dialog's own form: "Text (*.csv);;All (*.*)".
+// "Text (*.csv)|*.csv|All (*.*)|*.*||" in the file dialog's own form, with the patterns in the
+// parentheses the dialog hides: "Text (*.csv) (*.csv);;All (*.*) (*)".
 std::string FileFilterToQt(const std::string& filter);
 // The chosen name with the default extension added when it has none.
 std::string WithDefaultExtension(const std::string& path, const std::string& ext);

@@ -35,17 +35,35 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// Whether the system follows the link `link` (`st` its own status) where its protection of
+// links in shared folders is on: one in a sticky folder that every user may write, only for the
+// link's owner or the folder's. Another user's link planted there would otherwise lead the Save,
+// root's too, to any file it names. It holds whether or not that protection is switched on.
+bool SystemFollows(const fs::path& link, const struct stat& st) {
+    if (st.st_uid == ::geteuid()) return true;
+    struct stat folder {};
+    if (::stat(link.has_parent_path() ? link.parent_path().c_str() : ".", &folder) != 0)
+        return false;
+    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & kShared) != kShared || folder.st_uid == st.st_uid;
+}
+
 // The file a chain of symbolic links ends at; `path` itself when it is no link. A link to a
-// file that is not there yet ends at the name it would have.
+// file that is not there yet ends at the name it would have. Every hop is judged as the system
+// judges it, and one it would not follow refuses the Save with its reason, all left as it was.
 fs::path LinkTarget(const std::string& path) {
     fs::path p(path);
-    std::error_code error;
-    for (int hop = 0; hop < kMaxLinkHops && fs::is_symlink(p, error); ++hop) {
+    for (int hop = 0;; ++hop) {
+        struct stat link {};
+        // What is no link, or not there, ends the chain: the stat of the target tells which.
+        if (::lstat(p.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return p;
+        if (hop == kMaxLinkHops) Throw(ELOOP, path);
+        if (!SystemFollows(p, link)) Throw(EACCES, path);
+        std::error_code error;
         const fs::path to = fs::read_symlink(p, error);
-        if (error) break;
+        if (error) return p;
         p = to.is_absolute() ? to : p.parent_path() / to;
     }
-    return p;
 }
 
 // A new file under a name no other file has, in the folder of `target`; -1 (errno set) when
@@ -123,7 +141,8 @@ bool ReplaceByRename(int fd, const std::string& temp, const fs::path& target,
         ::unlink(temp.c_str());
         return false;
     }
-    // The new file is made private; a file of a new name takes the usual creation mode.
+    // The new file is made private; a file of a new name takes the usual creation mode, where
+    // it could not be made as the system makes one.
     if (!error && !old && ::fchmod(fd, NewFileMode()) != 0) error = errno;
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
@@ -131,6 +150,26 @@ bool ReplaceByRename(int fd, const std::string& temp, const fs::path& target,
     if (!error) return true;
     ::unlink(temp.c_str());
     Throw(error, path);
+}
+
+// Writes a file of a new name as open(2) would make it with mode 0666, so that it takes the
+// umask, or the folder's default ACL where it has one, which a mode given afterwards would
+// narrow. It has no name, and so no reader, until it is whole. False, with nothing made, where
+// this system makes or names no such file (a file system without O_TMPFILE, no /proc), or where
+// another file took the name meanwhile.
+bool CreateWhenWhole(const fs::path& target, std::string_view text, const std::string& path) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    Closer closer{fd};
+    std::size_t written = 0;
+    if (const int error = WriteFromStart(fd, text, written)) Throw(error, path);
+    if (::fsync(fd) != 0) Throw(errno, path);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno == ENOENT || errno == EEXIST) return false;
+    Throw(errno, path);
 }
 
 // Writes back the old bytes that the new content overwrote, and cuts off what it added.
@@ -147,7 +186,8 @@ bool PutBack(int fd, std::string_view head, std::size_t overwritten, off_t oldSi
 void ReplaceInPlace(const fs::path& target, bool existed, std::string_view text,
                     const std::string& path, bool& oldFileKept) {
     CFileException openError;
-    const int fd = OpenRegularFile(target.c_str(), O_RDWR | O_CREAT, &openError);
+    // The chain of links was judged and followed above; a link that took the name since is not.
+    const int fd = OpenRegularFile(target.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, &openError);
     if (fd < 0) throw new CFileException(openError.m_cause, openError.m_lOsError, path.c_str());
     Closer closer{fd};
     struct stat old {};
@@ -191,6 +231,7 @@ void WriteFileReplacing(const std::string& path, std::string_view text, LeftBehi
     // folder would let a rename replace it. It is judged by the IDs and capabilities an open is
     // judged by, not the real IDs.
     if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Throw(errno, path);
+    if (!existed && CreateWhenWhole(target, text, path)) return;
     // A second name of the file would keep the old content after a rename.
     if (!existed || old.st_nlink == 1) {
         std::string temp;

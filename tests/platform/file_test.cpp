@@ -14,6 +14,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -298,9 +299,10 @@ std::string KeptOf(const std::string& path) {
 }
 
 TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
-    // Root saves as nobody, also in the group 4343, and makes the files so; another user saves as
-    // such and skips the rows of another's file.
-    constexpr uid_t kNobody = 65534, kOther = 4343;
+    // Root saves as nobody, also in the group 4343, and makes the files so, but saves through links
+    // as root; another user saves as such and skips the rows of another's file. The links of
+    // kPlanter are planted: neither root's nor the folder owner's, and so refused.
+    constexpr uid_t kNobody = 65534, kOther = 4343, kPlanter = 4344;
     constexpr gid_t kShared = 4343;
     const bool root = ::geteuid() == 0;
     const uid_t me = root ? kNobody : ::geteuid();
@@ -314,7 +316,9 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
         uid_t owner;
         gid_t group;
         bool secondName = false, attributes = false;
-        mode_t mode = 0664;  // without write permission the Save is refused
+        mode_t mode = 0664;             // without write permission the Save is refused
+        std::vector<uid_t> links = {};  // root saves through these owners' links, one to the next
+        bool fresh = false;             // the Save makes a file like one opened with 0666 there
     } cases[] = {
         {"a folder that takes no new file", 0555, me, mine},
         {"a second name", 0755, me, mine, true},
@@ -322,16 +326,30 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
         {"another's file in a folder of the user's group", 0775, kOther, kShared},
         {"another's file of the user's group in a sticky folder", 01777, kOther, kShared},
         {"a file its owner made read-only", 0755, me, mine, false, false, 0444},
+        {"a planted link, sticky folder", 01777, kOther, kShared, false, false, 0664, {kPlanter}},
+        {"root's link to a planted one", 01777, kOther, kShared, false, false, 0664, {0, kPlanter}},
+        {"the sticky folder owner's link", 01777, kOther, kShared, false, false, 0664, {kOther}},
+        {"a new file in a default ACL's folder", 0755, me, mine, false, false, 0664, {}, true},
     };
     std::string skipped;
     for (const auto& c : cases) {
         const std::string folder = Path(c.name), file = folder + "/set.csv";
+        const std::string like = c.fresh ? folder + "/0666" : file;
         std::filesystem::create_directory(folder);
-        Put(file, "the old, longer content\r\n");
-        ::chmod(file.c_str(), c.mode);
-        const bool refused = !(c.mode & S_IWUSR);
-        if (::chown(folder.c_str(), c.owner, c.group) != 0 ||
-            ::chown(file.c_str(), c.owner, c.group) != 0 ||
+        const bool inherits = !c.fresh || ::setxattr(folder.c_str(), "system.posix_acl_default",
+                                                     acl, sizeof acl, 0) == 0;
+        Put(like, "the old, longer content\r\n");
+        if (!c.fresh) ::chmod(file.c_str(), c.mode);
+        const bool refused = !(c.mode & S_IWUSR) || std::ranges::count(c.links, kPlanter) > 0;
+        bool linked = true;
+        for (std::size_t i = 0; i < c.links.size(); ++i) {
+            const std::string link = folder + "/l" + std::to_string(i);
+            const std::string to = i + 1 < c.links.size() ? "l" + std::to_string(i + 1) : "set.csv";
+            linked = linked && ::symlink(to.c_str(), link.c_str()) == 0 &&
+                     ::lchown(link.c_str(), c.links[i], c.links[i]) == 0;
+        }
+        if (!inherits || !linked || ::chown(folder.c_str(), c.owner, c.group) != 0 ||
+            ::chown(like.c_str(), c.owner, c.group) != 0 ||
             (c.secondName && ::link(file.c_str(), (folder + "/2").c_str()) != 0) ||
             (c.attributes &&
              (::setxattr(file.c_str(), "user.kestrova", "kept", 4, 0) != 0 ||
@@ -340,14 +358,15 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
             continue;
         }
         ::chmod(folder.c_str(), c.folderMode);
-        const std::string kept = KeptOf(file);
+        const std::string kept = KeptOf(like), saved = c.links.empty() ? file : folder + "/l0";
         const pid_t child = ::fork();
         if (child == 0) {
-            if (root &&
+            if (root && c.links.empty() &&
                 (::setgroups(1, &kShared) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
                 ::_exit(2);
+            ::umask(022);  // one that narrows what the default ACL gives
             platform::LeftBehind left;
-            ::_exit(ThrownCause([&] { platform::WriteFileReplacing(file, "new\r\n", left); }) ==
+            ::_exit(ThrownCause([&] { platform::WriteFileReplacing(saved, "new\r\n", left); }) ==
                             (refused ? CFileException::accessDenied : -1)
                         ? 0
                         : 1);
@@ -357,6 +376,7 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
         ::chmod(folder.c_str(), 0755);
         EXPECT_EQ(status, 0) << c.name << (refused ? ": the Save was not refused" : ": it failed");
         EXPECT_EQ(Bytes(file), refused ? "the old, longer content\r\n" : "new\r\n") << c.name;
+        EXPECT_EQ(std::filesystem::is_symlink(saved), !c.links.empty()) << c.name << ": the link";
         EXPECT_EQ(KeptOf(file), kept) << c.name;
         EXPECT_EQ(Bytes(folder + "/2"), c.secondName ? "new\r\n" : "")
             << c.name << ": the second name";

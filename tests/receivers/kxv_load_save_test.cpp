@@ -362,7 +362,9 @@ TEST_F(KxvLoadSaveTest, AFileThatCannotBeOpenedIsNamedAndTheValuesStay) {
     StartOnReceiver();
     ReadAll();
     const Values before = page.HeldValues();
-    for (const fs::path& p : {dir / "missing.csv", dir, dir / "in.csv"}) {
+    std::string longName = ".csv";  // over 255 bytes in UTF-8, but not over 255 characters
+    while (longName.size() < 256) longName.insert(0, "参");
+    for (const fs::path& p : {dir / "missing.csv", dir, dir / longName, dir / "in.csv"}) {
         modal.Clear();
         {
             std::optional<WithoutProc> proc;  // for the file that is there
@@ -374,6 +376,9 @@ TEST_F(KxvLoadSaveTest, AFileThatCannotBeOpenedIsNamedAndTheValuesStay) {
         const std::string said = modal.MessageTexts()[0];
         EXPECT_EQ(said.rfind(texts::kCannotOpen, 0), 0u) << said;
         EXPECT_EQ(said.find("not found") != std::string::npos, p == dir / "missing.csv") << said;
+        EXPECT_EQ(said.find(": File name too long.") != std::string::npos, p == dir / longName);
+        EXPECT_EQ(said.find("opened", std::string(texts::kCannotOpen).size()), std::string::npos)
+            << said;
         EXPECT_EQ(page.HeldValues(), before);
     }
 }
