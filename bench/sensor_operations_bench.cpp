@@ -228,6 +228,14 @@ int RequestsPerPass(const sensor_steps::Machine& m) {
     }));
 }
 
+// The leave frames one pass sends: one a stream. A Write that gave the sensor a new application
+// ID sends as many more once it is over, to its old data IDs.
+int LeavesPerPass(const sensor_steps::Machine& m) {
+    return static_cast<int>(std::count_if(m.steps.begin(), m.steps.end(), [](const auto& s) {
+        return s.kind == sensor_steps::StepKind::Leave;
+    }));
+}
+
 const sensor_steps::Machine* MachineOn(CSensorPage& page, UINT timer) {
     for (const sensor_steps::Machine* m : page.Machines())
         if (m->timer == timer) return m;
@@ -286,6 +294,7 @@ int main(int argc, char** argv) {
                 if (op.prepare) op.prepare(page, i);
                 shown.clear();
                 const int requests = RequestsHeard(log);
+                const int appId = page.m_nAppId;
                 const auto t0 = std::chrono::steady_clock::now();
                 (page.*op.start)();
                 do {
@@ -302,7 +311,8 @@ int main(int argc, char** argv) {
                     std::find(shown.begin(), shown.end(), messages::kSelectCorrectParameters) ==
                         shown.end();
                 RunEventsFor(20);  // the simulator's log catches up
-                tally.restarted += RequestsHeard(log) - requests > RequestsPerPass(*machine);
+                const int wayOut = page.m_nAppId != appId ? LeavesPerPass(*machine) : 0;
+                tally.restarted += RequestsHeard(log) - requests > RequestsPerPass(*machine) + wayOut;
             }
             std::printf("%-18s %-17s %5d/%-3d %9d %10.0f\n", pc.name, op.name, tally.succeeded,
                         runs, tally.restarted, Median(tally.ms));

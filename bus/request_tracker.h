@@ -83,9 +83,8 @@ class RequestTracker {
     // The one way out: a leave frame for every data ID the run has in configuration access, each
     // sent until it is heard, for a second or five copies at the most, spread by the gaps above,
     // waiting for the echoes on the spot; a leave frame of the run's own still on its way counts
-    // as its first copy. True
-    // when all were heard; the tracker is clear afterwards either way. Nothing is sent outside
-    // access, or where the port is gone.
+    // as its first copy. True when all were heard; the tracker is clear afterwards either way.
+    // Nothing is sent outside access, or where the port is gone.
     bool Leave(Link& link);
     // Forgets the run's requests but not the access it entered: a run that starts again from its
     // enter frame is still in it. A copy forgotten whose echo is still to come is one of the
