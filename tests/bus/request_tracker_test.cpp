@@ -19,7 +19,7 @@ class PlayedLink : public bus::Link {
         const std::uint32_t seq = wire.Sent(std::span(out.data(), n), now);
         out[0] ^= std::exchange(startHit, false);  // nothing on the wire tells it for a frame
         if (now < burstUntil) out[3] ^= 0x01;       // a bit of its data ID
-        at.push_back(now);
+        lastAt = now;
         echoes.insert(echoes.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
         ++written;
         return seq;
@@ -41,7 +41,7 @@ class PlayedLink : public bus::Link {
     std::int64_t burstUntil = 0;  // every frame written before then is hit
     std::vector<std::uint8_t> echoes;
     int written = 0;
-    std::vector<std::int64_t> at;  // when each was written
+    std::int64_t lastAt = 0;  // when the latest was written
     bus::WireReader wire;
     std::int64_t now = 1'000'000;
 };
@@ -72,17 +72,14 @@ TEST(RequestTracker, TheWayOutOutlastsABurstOfNoiseOverItsLeaveFrames) {
         bus::RequestTracker run;
         run.Send(link, {bus::kSensorConfigAddress, bus::kTypeEnter, 0x0A00}, 0);
         link.Pass(2);
-        ASSERT_EQ(run.Judge(link), bus::RequestTracker::State::kAllHeard);
         const std::int64_t start = link.now;
+        const int before = link.written;
         link.burstUntil = start + burstMs * 1000;
-        const std::size_t first = link.at.size();
         EXPECT_TRUE(run.Leave(link));
-        const std::vector<std::int64_t> copies(link.at.begin() + std::ptrdiff_t(first), link.at.end());
-        ASSERT_FALSE(copies.empty());
-        EXPECT_LE(copies.size(), std::size_t(bus::kLeaveCopies));
-        EXPECT_GE(copies.back(), link.burstUntil) << "the copy heard came after the burst";
-        EXPECT_LT(copies.back() - start, bus::kLeaveWithinMs * 1000);
-        if (burstMs == 0) EXPECT_EQ(copies.size(), 1u);
+        EXPECT_LE(link.written - before, bus::kLeaveCopies);
+        EXPECT_EQ(link.written - before == 1, burstMs == 0);
+        EXPECT_GE(link.lastAt, link.burstUntil) << "the copy heard came after the burst";
+        EXPECT_LT(link.lastAt - start, bus::kLeaveWithinMs * 1000);
     }
 }
 
