@@ -202,25 +202,17 @@ void CReceiver_KXVDlg::EnableCalibrationButton(int mode, int enable) {
     if (button.m_hWnd) button.EnableWindow(enable);
 }
 
-void CReceiver_KXVDlg::EnableMainControls(std::initializer_list<int> ids, BOOL enable) {
-    CWnd* tab = GetParent();
-    CWnd* main = tab ? tab->GetParent() : nullptr;
-    if (!main) return;
-    for (int id : ids)
-        if (CWnd* w = main->GetDlgItem(id)) w->EnableWindow(enable);
-}
-
 void CReceiver_KXVDlg::EnableControls(BOOL enable) {
     for (CButton* b : {&m_btnLoad, &m_btnSave, &m_btnRead, &m_btnWrite, &m_btnDefault})
         if (b->m_hWnd) b->EnableWindow(enable);
     EnableCalibrationButton(1, enable ? 1 : 0);
-    EnableMainControls({sensor_ids::kMainTree, sensor_ids::kMainOpen, sensor_ids::kMainTab},
+    EnableMainControls(*this, {sensor_ids::kMainTree, sensor_ids::kMainOpen, sensor_ids::kMainTab},
                        enable);
 }
 
 void CReceiver_KXVDlg::EnableForCalibration(BOOL enable) {
     EnableCalibrationButton(1, enable ? 1 : 0);
-    EnableMainControls({sensor_ids::kMainTree}, enable);
+    EnableMainControls(*this, {sensor_ids::kMainTree}, enable);
 }
 
 int& CReceiver_KXVDlg::HeldValue(int k) {

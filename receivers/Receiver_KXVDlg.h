@@ -3,7 +3,6 @@
 // the receiver's 26 parameters over the bus (Read, Write with read-back, Default), the
 // parameter file (Load, Save) and the accelerometer calibration, each on the page's timers.
 
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -100,9 +99,6 @@ class CReceiver_KXVDlg : public CDialogEx {
     // The calibration button and the main window's tree: off while a calibration runs, so that
     // no other page's operation shares the bus with it. Close stays, to cut it.
     void EnableForCalibration(BOOL enable);
-    // The main window's controls `ids`: the main window is the parent of the tab control that
-    // hosts this page.
-    void EnableMainControls(std::initializer_list<int> ids, BOOL enable);
     // False, after telling the user, when a gain or angle edit holds no whole number.
     bool EditsHoldNumbers(const char* consequence);
     // Sends a request; `step`, the step of the running sequence that sends it, is where the

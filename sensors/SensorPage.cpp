@@ -37,9 +37,16 @@ CWnd* CSensorPage::MainWindow() const {
     return tab ? tab->GetParent() : nullptr;
 }
 
-void CSensorPage::EnableMainControl(int id, BOOL on) {
-    if (CWnd* main = MainWindow())
+void EnableMainControls(CWnd& page, std::initializer_list<int> ids, BOOL on) {
+    CWnd* tab = page.GetParent();
+    CWnd* main = tab ? tab->GetParent() : nullptr;
+    if (!main) return;
+    for (int id : ids)
         if (CWnd* w = main->GetDlgItem(id)) w->EnableWindow(on);
+}
+
+void CSensorPage::EnableMainControl(int id, BOOL on) {
+    EnableMainControls(*this, {id}, on);
 }
 
 void CSensorPage::EnableItem(int id, BOOL on) {

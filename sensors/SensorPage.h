@@ -4,6 +4,7 @@
 // of an operation, the hint line and the connection lamp. A page class supplies only data: its
 // dialog, value fields and their exchange, its hints, its stream data IDs and its step machines.
 
+#include <initializer_list>
 #include <span>
 
 #include "bus/link.h"
@@ -145,3 +146,7 @@ constexpr int kMainTab = 1001;
 constexpr int kMainOpen = 1002;
 constexpr int kProgressEnd = 140;
 }  // namespace sensor_ids
+
+// Switches the main window's controls `ids` from a page it hosts, a sensor page or the KXV page:
+// the main window is the parent of the tab control that holds the page.
+void EnableMainControls(CWnd& page, std::initializer_list<int> ids, BOOL on);
