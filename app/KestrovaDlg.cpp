@@ -165,13 +165,15 @@ BOOL CKestrovaDlg::OnDeviceChange(UINT event, DWORD_PTR) {
     // update's download; the listing still to come sees the change, and handling it here as well
     // would list every port twice.
     if (!m_portsListed) return TRUE;
+    const bool portGoes = event == DBT_DEVICEARRIVAL || event == DBT_DEVICEREMOVECOMPLETE;
+    // The pages learn first that the port goes, so that the stop below leaves them idle and
+    // locked.
+    if (portGoes) BroadcastToSensorPages(3, 0);
     // Every bus timer stops before anything here can show a box: the box's loop would otherwise
     // go on running operations on a port that is about to close.
-    StopBusTimers();
-    if (event == DBT_DEVICEARRIVAL || event == DBT_DEVICEREMOVECOMPLETE) {
+    const bool cut = StopBusTimers();
+    if (portGoes) {
         ++m_deviceChangeCount;
-        BroadcastToSensorPages(3, 0);
-        BroadcastToSensorPages(2, 0);
         EnableKxvControls(1, 0);
         ClosePort();
         m_bPortOpen = FALSE;
@@ -183,6 +185,8 @@ BOOL CKestrovaDlg::OnDeviceChange(UINT event, DWORD_PTR) {
     }
     m_tabPages.EnableWindow(TRUE);
     m_treeDevices.EnableWindow(TRUE);
+    // The devices may hold part of what a cut Write sent; the user is told, as a time-out does.
+    if (cut) AfxMessageBox(messages::kOperationFailed);
     return TRUE;
 }
 

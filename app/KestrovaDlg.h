@@ -81,8 +81,9 @@ class CKestrovaDlg : public CDialogEx {
     // page's exchange) is treated as gone: every bus timer stops, the port closes, the window
     // shows its closed state and one box says why. Returns true: the failure is dealt with.
     bool PortFailed(CException& error);
-    // Every timer that drives the bus: the main window's and those of every page.
-    void StopBusTimers();
+    // Every timer that drives the bus: the main window's and those of every page; the sensor
+    // pages are then idle. True when it cut a Read, Write, Default or calibration short.
+    bool StopBusTimers();
     // The connection lamps follow the port: off on every sensor page.
     void TurnLampsOff();
 

@@ -112,7 +112,9 @@ void CKestrovaDlg::HideAllPages() {
         Place(ReceiverPage(i), r, false);
         Place(RadioPage(i), r, false);
     }
-    for (UINT_PTR id = 0; id <= 6; ++id) KillTimer(id);
+    for (UINT_PTR id = main_timers::kListener; id <= main_timers::kLast; ++id) KillTimer(id);
+    // The listener and the scan have stopped: no sensor page may go on saying "Stop" over them.
+    BroadcastToSensorPages(2, 0);
 }
 
 void CKestrovaDlg::ShowSensorsGroup() {
@@ -172,7 +174,6 @@ void CKestrovaDlg::OnTvnSelchangedTree(NMHDR* header, LRESULT* result) {
         ShowSensorPage(d - 2);
     } else if (d == 18) {
         m_bSensorsGroup = FALSE, m_bReceiversGroup = TRUE, m_bRadiosGroup = FALSE;
-        BroadcastToSensorPages(2, 0);
         ShowReceiversGroup();
     } else if (d >= 19 && d <= 22) {
         m_bSensorsGroup = FALSE, m_bReceiversGroup = TRUE, m_bRadiosGroup = FALSE;
@@ -181,7 +182,6 @@ void CKestrovaDlg::OnTvnSelchangedTree(NMHDR* header, LRESULT* result) {
         ShowReceiverPage(d - 19);
     } else if (d == 23) {
         m_bSensorsGroup = FALSE, m_bReceiversGroup = FALSE, m_bRadiosGroup = TRUE;
-        BroadcastToSensorPages(2, 0);
         ShowRadiosGroup();
     } else if (d >= 24 && d <= 27) {
         m_bSensorsGroup = FALSE, m_bReceiversGroup = FALSE, m_bRadiosGroup = TRUE;

@@ -9,26 +9,32 @@
 #include "bus/serial_exception.h"
 #include "platform/device_events.h"
 #include "platform/modal_ui.h"
+#include "resources/messages.h"
 #include "sensors/TelemetryTable.h"
 
-void CKestrovaDlg::StopBusTimers() {
+bool CKestrovaDlg::StopBusTimers() {
     for (UINT_PTR id = main_timers::kListener; id <= main_timers::kLast; ++id) KillTimer(id);
-    g_sensorAirSpeed.StopTimers();
-    g_sensorCurrentH.StopTimers();
-    g_sensorCurrentL.StopTimers();
-    g_sensorGPS.StopTimers();
-    g_sensorLipoVoltage.StopTimers();
-    g_sensorRedundancyBus.StopTimers();
-    g_sensorRPM.StopTimers();
-    g_sensorQWireToUART.StopTimers();
-    g_sensorVariometer.StopTimers();
-    g_sensorFuelKit.StopTimers();
-    g_receiverKXV.StopTimers();
-    g_sensorSteeringEngine.StopTimers();
-    g_sensorReserve1.StopTimers();
+    bool cut = false;
+    auto stop = [&cut](auto& page) { cut = page.StopTimers() || cut; };
+    stop(g_sensorAirSpeed);
+    stop(g_sensorCurrentH);
+    stop(g_sensorCurrentL);
+    stop(g_sensorGPS);
+    stop(g_sensorLipoVoltage);
+    stop(g_sensorRedundancyBus);
+    stop(g_sensorRPM);
+    stop(g_sensorQWireToUART);
+    stop(g_sensorVariometer);
+    stop(g_sensorFuelKit);
+    stop(g_receiverKXV);
+    stop(g_sensorSteeringEngine);
+    stop(g_sensorReserve1);
     // The video transmitter page exchanges on the port like the others; left running, its ticks
     // would hit the closed port.
-    g_sensorReserve2.StopTimers();
+    stop(g_sensorReserve2);
+    // Nothing listens or scans any more, and the pages say so.
+    BroadcastToSensorPages(2, 0);
+    return cut;
 }
 
 void CKestrovaDlg::TurnLampsOff() {
@@ -49,9 +55,9 @@ bool CKestrovaDlg::PortFailed(CException& error) {
     // Nothing may tick on the port while a box is open below; then the closed state, as the
     // Close button leaves it. A port that failed carries no leave frame: it closes first.
     ClosePort();
-    StopBusTimers();
+    // The pages learn first that the port is gone, so that the stop leaves them idle and locked.
     BroadcastToSensorPages(3, 0);
-    BroadcastToSensorPages(2, 0);
+    const bool cut = StopBusTimers();
     EnableKxvControls(1, 0);
     m_bPortOpen = FALSE;
     m_btnOpen.SetWindowText("Open");
@@ -68,11 +74,15 @@ bool CKestrovaDlg::PortFailed(CException& error) {
     // comes once that box is closed. The main window outlives every box, which all run inside
     // its own loop.
     const unsigned changesBefore = m_deviceChangeCount;
-    platform::WhenNoMessageBoxIsOpen([this, changesBefore, reason = std::string(text)] {
+    platform::WhenNoMessageBoxIsOpen([this, changesBefore, cut, reason = std::string(text)] {
         // A port whose device went away: when the removal is known, its own handling (the ports
-        // listed again, "No serial port found" when none is left) is what the user is told.
+        // listed again, "No serial port found" when none is left) is what the user is told,
+        // and that an operation it cut short failed, as a device change says it.
         platform::PollDeviceChanges();
-        if (m_deviceChangeCount == changesBefore) platform::ReportHandlerError(reason.c_str());
+        if (m_deviceChangeCount == changesBefore)
+            platform::ReportHandlerError(reason.c_str());
+        else if (cut)
+            AfxMessageBox(messages::kOperationFailed);
         m_portFailureToTell = false;
     });
     return true;

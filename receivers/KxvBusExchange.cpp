@@ -63,8 +63,7 @@ void CReceiver_KXVDlg::EndEverything() {
     for (UINT_PTR id = 0; id <= timers::kLast; ++id) KillTimer(id);
     // A receiver left in configuration access stops polling its sensors for good.
     CKestrovaDlg::LeaveAccess(m_requests);
-    if (m_progress.m_hWnd) m_progress.ShowWindow(SW_HIDE);
-    m_nProgress = 0;
+    EndProgressRun();
     m_sequenceRunning = false;
     m_calibrating = false;
 }
@@ -213,16 +212,20 @@ void CReceiver_KXVDlg::ParseWriteReply() {
 void CReceiver_KXVDlg::StepProgress() {
     m_progress.ShowWindow(SW_SHOW);
     m_nProgress += 1;
-    if (m_nProgress >= kProgressTicks) {
-        m_progress.ShowWindow(SW_HIDE);
-        KillTimer(timers::kProgress);
-        m_nProgress = 0;
-    }
+    if (m_nProgress >= kProgressTicks) EndProgressRun();
     m_progress.SetPos(m_nProgress);
+}
+
+void CReceiver_KXVDlg::EndProgressRun() {
+    KillTimer(timers::kProgress);
+    if (m_progress.m_hWnd) m_progress.ShowWindow(SW_HIDE);
+    m_nProgress = 0;
 }
 
 void CReceiver_KXVDlg::FinishOperation() {
     KillTimer(timers::kTimeout);
+    // The controls come back now: a bar that a held-up clock left behind must not say otherwise.
+    EndProgressRun();
     const bool unfinished = m_sequenceRunning || m_calibrating;
     if (unfinished) {
         // A sequence left polling, or a calibration whose frames do not get through, would go on
@@ -239,14 +242,16 @@ void CReceiver_KXVDlg::FinishOperation() {
     if (unfinished) AfxMessageBox(messages::kOperationFailed);
 }
 
-void CReceiver_KXVDlg::StopTimers() {
+bool CReceiver_KXVDlg::StopTimers() {
     const bool locked = m_operation != Operation::kNone;
     const bool calibrating = m_calibrating;
+    const bool cut = m_sequenceRunning || m_calibrating;
     EndEverything();
     m_operation = Operation::kNone;
     // The operation's own end will not come now; what it locked comes back with the stop.
     if (locked) EnableControls(TRUE);
     if (calibrating && !locked) EnableForCalibration(TRUE);
+    return cut;
 }
 
 void CReceiver_KXVDlg::StartCalibration() {

@@ -39,13 +39,16 @@ class CReceiver_KXVDlg : public CDialogEx {
     void ParseWriteReply();
     void RunCalibrationSequence();
     void StepProgress();
+    // Stops the progress run and takes its bar away.
+    void EndProgressRun();
     void FinishOperation();
 
     // The page's share of the sub-page exchange: KXV_Enable and check box 1173.
     void ExchangeEnableFlag(int mode);
     // Ends everything the page runs on the bus (a sequence, the calibration, the progress run,
-    // the time-out) and gives back the controls an operation had locked.
-    void StopTimers();
+    // the time-out) and gives back the controls an operation had locked. True when it cut a
+    // sequence or a calibration short.
+    bool StopTimers();
     // Mode 1 with 0 or 1: the Calibration button follows the port state.
     void EnableCalibrationButton(int mode, int enable);
 

@@ -115,7 +115,12 @@ void CSensorPage::ResetPage() {
     m_bConfigIdle = 1;
     SetItemText(kMonitoring, "Monitoring");
     SetItemText(kConfigure, "Configure");
-    if (CWnd* main = MainWindow()) main->KillTimer(main_timers::kListener);
+    // Idle means nothing listens or scans: a page must never say "Monitoring" or "Configure"
+    // over a listener or a scan that runs, nor "Stop" over one that does not.
+    if (CWnd* main = MainWindow()) {
+        main->KillTimer(main_timers::kListener);
+        main->KillTimer(main_timers::kScan);
+    }
     EnableItem(kMonitoring, m_bPortOpen == 1);
     EnableItem(kConfigure, m_bPortOpen == 1);
     EnableItem(kRead, FALSE);
@@ -129,16 +134,23 @@ void CSensorPage::EnableDefault(BOOL on) {
         for (int id : ButtonsWithDefault()) EnableItem(id, FALSE);
 }
 
-void CSensorPage::StopTimers() {
+bool CSensorPage::StopTimers() {
+    const bool cut = m_runningMachine != nullptr;
     for (int id = 0; id < TimerCount(); ++id) KillTimer(static_cast<UINT_PTR>(id));
     CKestrovaDlg::LeaveAccess(m_wire.requests);
-    if (CWnd* bar = GetDlgItem(kProgress)) bar->ShowWindow(SW_HIDE);
-    m_nProgress = 0;
+    EndProgressRun();
     m_runningMachine = nullptr;
     // The operation is over: the next one starts at its first step, not where this one stopped.
     m_nReadStep = 0;
     m_nDefaultStep = 0;
     m_wire.Forget();
+    return cut;
+}
+
+void CSensorPage::EndProgressRun() {
+    KillTimer(timers::kProgress);
+    if (CWnd* bar = GetDlgItem(kProgress)) bar->ShowWindow(SW_HIDE);
+    m_nProgress = 0;
 }
 
 void CSensorPage::DrawConnectionState() {
@@ -163,6 +175,9 @@ void CSensorPage::OnBnClickedMonitoring() {
     if (m_bMonitorIdle != 0) {
         CSensor_MonitoringDlg box(this);
         if (box.DoModal() == IDCANCEL) return;
+        // The port may have gone while the box was open (an adapter pulled or plugged in): the
+        // page is idle then, and a mode started now would only hit the closed port.
+        if (m_bPortOpen != 1) return;
         SetItemText(kMonitoring, "Stop");
         if (main) main->SetTimer(main_timers::kListener, timers::kListenerPeriodMs);
         CKestrovaDlg::BroadcastToSensorPages(0, 1);
@@ -181,6 +196,9 @@ void CSensorPage::OnBnClickedConfigure() {
     if (m_bConfigIdle != 0) {
         CSensor_ConfigureDlg box(this);
         if (box.DoModal() == IDCANCEL) return;
+        // The port may have gone while the box was open (an adapter pulled or plugged in): the
+        // page is idle then, and a mode started now would only hit the closed port.
+        if (m_bPortOpen != 1) return;
         SetItemText(kConfigure, "Stop");
         if (main) main->SetTimer(main_timers::kScan, timers::kScanPeriodMs);
         CKestrovaDlg::BroadcastToSensorPages(1, 1);
@@ -200,9 +218,7 @@ void CSensorPage::OnBnClickedConfigure() {
         // would unlock Read and restart the scan with Configure already off. The tree and tab
         // that the run locked come back now. Outside the run nothing of this is running.
         KillTimer(timers::kTimeout);
-        KillTimer(timers::kProgress);
-        if (CWnd* bar = GetDlgItem(kProgress)) bar->ShowWindow(SW_HIDE);
-        m_nProgress = 0;
+        EndProgressRun();
         EnableMainControl(kMainTree, TRUE);
         EnableMainControl(kMainTab, TRUE);
     }
@@ -330,10 +346,8 @@ void CSensorPage::StepProgress() {
     if (bar) bar->ShowWindow(SW_SHOW);
     m_nProgress += 1;
     if (m_nProgress >= kProgressEnd) {
-        if (bar) bar->ShowWindow(SW_HIDE);
-        KillTimer(timers::kProgress);
-        m_nProgress = 0;
         FinishOperation();
+        return;
     }
     if (bar) bar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(m_nProgress));
 }
@@ -347,6 +361,9 @@ void CSensorPage::FinishOperation() {
     }
     if (CWnd* main = MainWindow()) main->SetTimer(main_timers::kScan, timers::kScanPeriodMs);
     for (int id = 0; id < OperationTimerCount(); ++id) KillTimer(static_cast<UINT_PTR>(id));
+    // However the run ended (its time-out too, which a held-up clock brings before the bar's
+    // end), its bar goes with it.
+    EndProgressRun();
     // A machine that has not reached its last step has failed, whatever its step counter
     // says: a machine that retries from step 0 may stand at 0 when the time-out comes.
     const bool failed = m_runningMachine != nullptr;

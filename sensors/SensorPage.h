@@ -20,8 +20,9 @@ class CSensorPage : public CDialogEx {
     // Back to idle: both modes off, mode buttons enabled only with the port open.
     virtual void ResetPage();
     // Ends whatever operation runs on this page, taking the sensor out of configuration access
-    // while the port can still carry the leave frame.
-    virtual void StopTimers();
+    // while the port can still carry the leave frame. True when it cut a Read, Write, Default
+    // Settings or other write short of its last step.
+    virtual bool StopTimers();
     // Shows the connection lamp for m_nConnState.
     void DrawConnectionState();
     // Shows the values the decoders stored.
@@ -44,6 +45,8 @@ class CSensorPage : public CDialogEx {
     // The progress run (timer 3) and the end of an operation (its end, or the time-out timer 2).
     void StepProgress();
     void FinishOperation();
+    // Stops the progress run and takes its bar away.
+    void EndProgressRun();
     void ShowHint(const char* text);
 
     // The machines on their timers.
