@@ -1,6 +1,8 @@
 // The main window as a user meets it: the port list, Open and Close, device arrival and
 // removal, the device tree and its pages, the about box and the end of the program.
 
+#include <functional>
+
 #include <QTreeWidget>
 
 #include "app/Globals.h"
@@ -216,18 +218,49 @@ TEST_F(MainWindowTest, EnterOrEscapeEndsTheProgram) {
 
 namespace {
 
-TEST_F(MainWindowTest, LeavingTheSensorsForTheReceiversGivesTheOpenButtonBack) {
+// Whatever stops the listener or the scan leaves every sensor page idle in the same step: no page
+// says "Stop" over a listener or a scan that no longer runs, and Close is free again.
+TEST_F(MainWindowTest, WhatStopsMonitoringOrTheScanLeavesEveryPageIdle) {
     Bind(3);
     Start();
     OpenPort();
-    ASSERT_TRUE(SelectTreeItem(&main(), 1000, main().m_hTreeItems[3]));
-    ASSERT_TRUE(Click(&g_sensorAirSpeed, 1099));  // Monitoring, confirmed
-    EXPECT_FALSE(main().GetDlgItem(1002)->IsWindowEnabled()) << "Monitoring locks Open/Close";
-    ASSERT_TRUE(SelectTreeItem(&main(), 1000, main().m_hTreeItems[18]));
-    EXPECT_TRUE(main().GetDlgItem(1002)->IsWindowEnabled());
-    CString caption;
-    g_sensorAirSpeed.GetDlgItemText(1099, caption);
-    EXPECT_STREQ(caption, "Monitoring");
+    const auto select = [this](int item) {
+        return [this, item] { ASSERT_TRUE(SelectTreeItem(&main(), 1000, main().m_hTreeItems[item])); };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {
+        {"the group item", select(1)},
+        {"the Receivers item", select(18)},
+        {"the KXV item", select(22)},
+        {"another device event",
+         [this] { main().SendMessage(WM_DEVICECHANGE, DBT_CONFIGCHANGED, 0); }},
+    };
+    auto& timers = platform::TimerService::Instance();
+    for (const int mode : {1099, 1100}) {
+        for (const auto& way : ways) {
+            const std::string what = std::string(mode == 1099 ? "Monitoring, " : "scan, ") + way.name;
+            select(3)();
+            ASSERT_TRUE(Click(&g_sensorAirSpeed, mode)) << what;
+            if (mode == 1100) AdvanceMs(140 * 46 + 1);  // the first run over, the scan goes on
+            way.act();
+            select(3)();
+            EXPECT_FALSE(timers.IsRunning(&main(), main_timers::kListener)) << what;
+            EXPECT_FALSE(timers.IsRunning(&main(), main_timers::kScan)) << what;
+            for (CWnd* page : {static_cast<CWnd*>(&g_sensorAirSpeed), static_cast<CWnd*>(&g_sensorGPS)}) {
+                CString monitoring, configure;
+                page->GetDlgItemText(1099, monitoring);
+                page->GetDlgItemText(1100, configure);
+                EXPECT_STREQ(monitoring, "Monitoring") << what;
+                EXPECT_STREQ(configure, "Configure") << what;
+                EXPECT_TRUE(page->GetDlgItem(1099)->IsWindowEnabled()) << what;
+                EXPECT_TRUE(page->GetDlgItem(1100)->IsWindowEnabled()) << what;
+                EXPECT_FALSE(page->GetDlgItem(1101)->IsWindowEnabled()) << what;
+            }
+            EXPECT_TRUE(main().GetDlgItem(1002)->IsWindowEnabled()) << what;
+        }
+    }
 }
 
 }  // namespace

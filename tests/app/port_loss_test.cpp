@@ -145,6 +145,8 @@ class PortLossTest : public AppTest {
 struct Case {
     const char* name;
     Doing doing;
+    // A Read or Write cut short: the devices may hold part of it, and the user is told.
+    bool cutsAnOperation = false;
 };
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
@@ -163,13 +165,16 @@ TEST_P(PortRemovedDuring, TheOnlyPortLeavesOneBoxAndTheClosedState) {
     modal.Answer({IDOK, "", kBoxOpen});
     platform::UnbindVirtualPort(4, /*announce=*/true);
     AdvanceMs(5000);
-    EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{"No serial port found"});
+    std::vector<std::string> told{"No serial port found"};
+    if (GetParam().cutsAnOperation) told.push_back("Operation failed！");
+    EXPECT_EQ(modal.MessageTexts(), told);
     EXPECT_TRUE(InClosedState());
     ExpectPortBackAndUsable();
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, PortRemovedDuring,
-                         ::testing::Values(Case{"Read", Doing::kRead}, Case{"Write", Doing::kWrite},
+                         ::testing::Values(Case{"Read", Doing::kRead, true},
+                                           Case{"Write", Doing::kWrite, true},
                                            Case{"Configure scan", Doing::kConfigureScan}),
                          CaseName);
 
@@ -216,6 +221,28 @@ TEST_F(PortLossTest, APortThatFailsWhileTheUserReadsABoxTellsWhyAfterItNotOverIt
     EXPECT_EQ(modal.MessageTexts(),
               (std::vector<std::string>{"Successful operation！", "The device is not connected."}));
     EXPECT_TRUE(InClosedState());
+}
+
+// The adapter pulled while Monitoring's or Configure's confirmation box is open: the box answered
+// afterwards starts nothing on the closed port, and no system message reaches the user.
+TEST_F(PortLossTest, AModeConfirmedAfterItsPortWentAwayStartsNothing) {
+    StartOnPage();
+    for (int mode : {1099, 1100}) {
+        modal.AnswerWith([](const platform::ModalRecord& r) {
+            if (r.kind == platform::ModalKind::Dialog) platform::UnbindVirtualPort(4, true);
+            return platform::ModalAnswer{IDOK};
+        });
+        modal.Clear();
+        ASSERT_TRUE(Click(&page, mode));
+        AdvanceMs(100);
+        EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{"No serial port found"}) << mode;
+        EXPECT_TRUE(InClosedState()) << mode;
+        CString caption;
+        page.GetDlgItemText(mode, caption);
+        EXPECT_STRNE(caption, "Stop") << mode;
+        modal.AnswerWith(nullptr);
+        ExpectPortBackAndUsable();
+    }
 }
 
 TEST_F(PortLossTest, TheLampGoesOffWhenThePortIsClosedOrRemoved) {

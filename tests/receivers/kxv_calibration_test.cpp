@@ -119,9 +119,9 @@ TEST_F(KxvCalibrationTest, CalibrationIsLockedWhileAnOperationRunsAndKeepsToItsO
 
 // A calibration has the bus to itself: the device tree is locked while it runs, so that no other
 // page's operation starts beside it. One whose command the receiver never hears ends at a Write's
-// time-out and gives back only what it locked: not Close, which the Monitoring it was started
-// beside holds.
-TEST_F(KxvCalibrationTest, ACalibrationKeepsOtherPagesOffTheBusAndGivesBackOnlyWhatItLocked) {
+// time-out and gives the tree back. The Monitoring it follows ended when the KXV item was chosen,
+// so Close is free to cut it.
+TEST_F(KxvCalibrationTest, ACalibrationKeepsOtherPagesOffTheBusAndCloseCanCutIt) {
     StartOnReceiver();
     ASSERT_TRUE(SelectTreeItem(&main(), 1000, main().m_hTreeItems[3]));  // the air-speed page
     ASSERT_TRUE(Click(&g_sensorAirSpeed, sensor_ids::kMonitoring));
@@ -133,9 +133,10 @@ TEST_F(KxvCalibrationTest, ACalibrationKeepsOtherPagesOffTheBusAndGivesBackOnlyW
     ASSERT_TRUE(Click(&calibration, kCalibration));
     AdvanceMs(1000);
     EXPECT_FALSE(SelectTreeItem(&main(), 1000, main().m_hTreeItems[3]));
+    EXPECT_TRUE(Enabled(main(), sensor_ids::kMainOpen));
     while (page.Calibrating()) AdvanceMs(10);
     EXPECT_TRUE(Enabled(main(), sensor_ids::kMainTree));
-    EXPECT_FALSE(Enabled(main(), sensor_ids::kMainOpen)) << "Monitoring still runs";
+    EXPECT_TRUE(Enabled(main(), sensor_ids::kMainOpen));
 }
 
 TEST_F(KxvCalibrationTest, AReadStartedDuringACalibrationEndsTheCalibration) {

@@ -360,6 +360,8 @@ TEST_F(KxvExchangeTest, ADeviceArrivalDuringAReadStopsItAndTheNextReadRunsWhole)
     ASSERT_TRUE(Click(&page, kRead));
     AdvanceMs(200);
     main().OnDeviceChange(DBT_DEVICEARRIVAL, 0);
+    EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{kOperationFailed});
+    modal.Clear();
     EXPECT_FALSE(AnyTimerRunning());
     EXPECT_FALSE(page.GetDlgItem(page_ids::kProgress)->IsWindowVisible());
     const std::size_t atStop = wire->frames.size();
@@ -379,6 +381,7 @@ TEST_F(KxvExchangeTest, AnyOtherDeviceEventDuringAWriteStopsItAndGivesTheControl
     ASSERT_TRUE(Click(&page, kWrite));
     AdvanceMs(500);
     main().OnDeviceChange(DBT_DEVNODES_CHANGED, 0);
+    EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{kOperationFailed});
     EXPECT_FALSE(receiver->InConfig());
     EXPECT_FALSE(AnyTimerRunning());
     EXPECT_TRUE(ControlsEnabled()) << "the port stays open and the page usable";

@@ -307,6 +307,26 @@ TEST_F(AirSpeedPageTest, ConfigureSwitchedOffDuringItsFirstRunEndsTheRunAtOnce) 
     EXPECT_TRUE(Enabled(page, kRead));
 }
 
+// However a run ends, its bar goes: also at the time-out, which comes before the bar's end when
+// the program was held up for a while (a loaded machine, a resume) or the sensor never answers.
+TEST_F(AirSpeedPageTest, ARunEndedByItsTimeOutTakesItsBarAway) {
+    StartOn(std::make_shared<SimVirtualLine>(bus));
+    ASSERT_TRUE(Click(&page, kConfigure));
+    AdvanceMs(2000);
+    platform::Block(1'000'000);
+    AdvanceMs(4001);
+    ASSERT_TRUE(Enabled(page, kRead)) << "the time-out ended the first run";
+    EXPECT_FALSE(page.GetDlgItem(kProgress)->IsWindowVisible()) << "Configure";
+    EXPECT_EQ(page.m_nProgress, 0);
+
+    sensor->SetFault(sim::DeviceFault::kSilent, true);
+    ASSERT_TRUE(Click(&page, kRead));
+    AdvanceMs(4001);
+    EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{kFailed});
+    EXPECT_FALSE(page.GetDlgItem(kProgress)->IsWindowVisible()) << "Read";
+    EXPECT_EQ(page.m_nProgress, 0);
+}
+
 TEST_F(AirSpeedPageTest, ALabelAndItsEditShowTheSameHintAndOtherControlsKeepIt) {
     StartOn(std::make_shared<SimVirtualLine>(bus));
     ASSERT_TRUE(MoveMouseOver(&page, kPhysIdLabel));

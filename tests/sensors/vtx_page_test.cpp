@@ -203,7 +203,8 @@ TEST_F(VtxPageTest, TheAdapterPulledDuringAWriteStopsItAndTheNextWriteStartsAfre
     AdvanceMs(10 * sensor_timers::kWritePeriodMs);
     platform::UnbindVirtualPort(4, /*announce=*/true);
     AdvanceMs(sensor_timers::kWriteTimeoutMs + 1000);
-    EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{"No serial port found"});
+    EXPECT_EQ(modal.MessageTexts(),
+              (std::vector<std::string>{"No serial port found", "Operation failed！"}));
     for (UINT_PTR id = 0; id < sensor_timers::kTimerCount; ++id)
         EXPECT_FALSE(Running(&page, id)) << "page timer " << id;
     EXPECT_FALSE(Running(&main(), main_timers::kScan)) << "nothing restarts the scan";
