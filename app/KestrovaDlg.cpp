@@ -32,6 +32,7 @@ const platform::MessageMap* CKestrovaDlg::GetMessageMap() const {
             OnNotifyCode(TVN_SELCHANGED, 1000, &CKestrovaDlg::OnTvnSelchangedTree),
             OnNotifyCode(TCN_SELCHANGE, 1001, &CKestrovaDlg::OnTcnSelchangeTab),
             OnWmTimer(&CKestrovaDlg::OnTimer),
+            OnMessage(WM_CLOSE, &CKestrovaDlg::OnClose),
         }};
     return &map;
 }
@@ -212,6 +213,26 @@ void CKestrovaDlg::OnPaint() {
 
 HCURSOR CKestrovaDlg::OnQueryDragIcon() {
     return m_hIcon;
+}
+
+bool CKestrovaDlg::OperationRuns() const {
+    return m_treeDevices.m_hWnd && !m_treeDevices.IsWindowEnabled();
+}
+
+// While an operation runs every control is locked, so nothing has the focus and a key reaches
+// the window itself: Escape, pressed to stop something, and Enter, pressed after typing a
+// number, would end the program half-way through a write.
+void CKestrovaDlg::OnOK() {
+    if (!OperationRuns()) CDialogEx::OnOK();
+}
+
+void CKestrovaDlg::OnCancel() {
+    if (!OperationRuns()) CDialogEx::OnCancel();
+}
+
+LRESULT CKestrovaDlg::OnClose(WPARAM, LPARAM) {
+    EndDialog(IDCANCEL);
+    return 0;
 }
 
 BOOL CKestrovaDlg::PreTranslateMessage(MSG* msg) {

@@ -105,6 +105,15 @@ class CKestrovaDlg : public CDialogEx {
     void OnTimer(UINT_PTR id);
     void OnTvnSelchangedTree(NMHDR* header, LRESULT* result);
     void OnTcnSelchangeTab(NMHDR* header, LRESULT* result);
+    // Enter and Escape: they end the program, but never in the middle of an operation.
+    void OnOK() override;
+    void OnCancel() override;
+    // The close box (and the session's end, which closes as it does): ends the program whatever
+    // runs; the way out then takes every device out of configuration access.
+    LRESULT OnClose(WPARAM, LPARAM);
+    // A Read, Write, Default (Settings), Configure's first run or a calibration runs: each locks
+    // the device tree for as long as it runs, and nothing else does.
+    bool OperationRuns() const;
 
     const platform::MessageMap* GetMessageMap() const override;
 
