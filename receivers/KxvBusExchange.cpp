@@ -257,6 +257,7 @@ bool CReceiver_KXVDlg::StopTimers() {
 void CReceiver_KXVDlg::StartCalibration() {
     if (m_operation != Operation::kNone) return;
     m_calibrationStep = 0;
+    m_calibrationPosition = g_receiverKXV_AccelerometerCalibration.m_nOrientation;
     m_calibrating = true;
     // Until its leave frame is back, a second press could only cut it short, and another page
     // would share the bus with it.
@@ -281,8 +282,7 @@ void CReceiver_KXVDlg::RunCalibrationSequence() {
             break;
         case 1:
             SendRequest(bus::kTypeWrite, kCalibrationCode,
-                        static_cast<BYTE>(g_receiverKXV_AccelerometerCalibration.m_nOrientation),
-                        1);
+                        static_cast<BYTE>(m_calibrationPosition), 1);
             m_calibrationStep = 2;
             break;
         case 2:

@@ -202,16 +202,24 @@ void CReceiver_KXVDlg::EnableCalibrationButton(int mode, int enable) {
     if (button.m_hWnd) button.EnableWindow(enable);
 }
 
-void CReceiver_KXVDlg::EnableControls(BOOL enable) {
+void CReceiver_KXVDlg::EnableOperationButtons(BOOL enable) {
     for (CButton* b : {&m_btnLoad, &m_btnSave, &m_btnRead, &m_btnWrite, &m_btnDefault})
         if (b->m_hWnd) b->EnableWindow(enable);
     EnableCalibrationButton(1, enable ? 1 : 0);
+}
+
+void CReceiver_KXVDlg::EnableControls(BOOL enable) {
+    EnableOperationButtons(enable);
     EnableMainControls(*this, {sensor_ids::kMainTree, sensor_ids::kMainOpen, sensor_ids::kMainTab},
                        enable);
 }
 
 void CReceiver_KXVDlg::EnableForCalibration(BOOL enable) {
-    EnableCalibrationButton(1, enable ? 1 : 0);
+    EnableOperationButtons(enable);
+    // The picture stays on the position being calibrated.
+    CReceiver_KXV_AccelerometerCalibrationDlg& sub = g_receiverKXV_AccelerometerCalibration;
+    for (CButton* b : {&sub.m_btnNext, &sub.m_btnPrevious})
+        if (b->m_hWnd) b->EnableWindow(enable);
     EnableMainControls(*this, {sensor_ids::kMainTree}, enable);
 }
 

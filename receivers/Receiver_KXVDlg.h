@@ -96,11 +96,13 @@ class CReceiver_KXVDlg : public CDialogEx {
     // Ends a sequence, the calibration, the progress run and the time-out, sending the leave
     // frame first where configuration access was entered; locks and unlocks nothing.
     void EndEverything();
-    // Load, Save, Read, Write, Default, the calibration button and the main window's tree,
-    // Open button and page tab: off while an operation runs.
+    // Load, Save, Read, Write, Default and the calibration button.
+    void EnableOperationButtons(BOOL enable);
+    // Those and the main window's tree, Open button and page tab: off while an operation runs.
     void EnableControls(BOOL enable);
-    // The calibration button and the main window's tree: off while a calibration runs, so that
-    // no other page's operation shares the bus with it. Close stays, to cut it.
+    // The page's operation buttons, Next, Previous and the main window's tree: off while a
+    // calibration runs, so that nothing cuts it short or changes the position it calibrates,
+    // and no other page's operation shares the bus with it. Close stays, to cut it.
     void EnableForCalibration(BOOL enable);
     // False, after telling the user, when a gain or angle edit holds no whole number.
     bool EditsHoldNumbers(const char* consequence);
@@ -126,6 +128,8 @@ class CReceiver_KXVDlg : public CDialogEx {
     bool m_sequenceRunning = false;
     bool m_calibrating = false;
     int m_calibrationStep = 0;
+    // The position shown when Calibration was pressed: the one the user placed the receiver in.
+    int m_calibrationPosition = 0;
     // The running sequence's requests until they are known heard as written, and the
     // configuration access it entered, where the receiver polls no sensors until it leaves.
     bus::RequestTracker m_requests;
