@@ -1,11 +1,11 @@
 #include "sensors/StepMachine.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 
 #include "bus/frame.h"
 #include "bus/protocol.h"
+#include "platform/atoi.h"
 #include "resources/messages.h"
 #include "sensors/SensorPage.h"
 
@@ -246,7 +246,7 @@ WORD StreamDataId(const CSensorPage& page, int stream, int appId) {
 int EditNumber(CSensorPage& page, int id) {
     CString text;
     page.GetDlgItemText(id, text);
-    return std::atoi(text);
+    return platform::Atoi(static_cast<const char*>(text));
 }
 
 CString IdText(int value) {

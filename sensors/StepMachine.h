@@ -16,7 +16,8 @@ Outcome RunTick(CSensorPage& page, const Machine& machine, const TickInputs& inp
 WORD StreamDataId(const CSensorPage& page, int stream);
 WORD StreamDataId(const CSensorPage& page, int stream, int appId);
 
-// atoi of the control's text, as every edit that feeds a Write is read.
+// The control's text as a number, as every edit that feeds a Write is read (platform::Atoi:
+// a number beyond int stays at its end of the range, for the clamp to bring into range).
 int EditNumber(CSensorPage& page, int id);
 
 // An ID as the machines show it: "%.d" prints nothing for 0, so 0 is written as "0".
