@@ -139,16 +139,26 @@ TEST_F(KxvCalibrationTest, ACalibrationKeepsOtherPagesOffTheBusAndCloseCanCutIt)
     EXPECT_TRUE(Enabled(main(), sensor_ids::kMainOpen));
 }
 
-TEST_F(KxvCalibrationTest, AReadStartedDuringACalibrationEndsTheCalibration) {
+// While a calibration runs nothing the user clicks or types cuts it short, starts another run or
+// turns the picture, and the command carries the position shown when Calibration was pressed.
+TEST_F(KxvCalibrationTest, ACalibrationLocksWhatCouldCutItOrChangeItsPosition) {
     StartOnCalibrationTab();
+    ASSERT_TRUE(Click(&calibration, kNext));
     ASSERT_TRUE(Click(&calibration, kCalibration));
-    AdvanceMs(150);
-    ASSERT_TRUE(Click(&page, page_ids::kRead));
-    EXPECT_FALSE(Running(timers::kCalibration));
-    AdvanceMs(kReadMs);
-    EXPECT_TRUE(receiver->Commands().empty());
-    EXPECT_FALSE(page.SequenceRunning());
+    AdvanceMs(20);
+    for (int id : {kNext, kPrevious}) EXPECT_FALSE(Click(&calibration, id)) << id;
+    for (int id : {page_ids::kRead, page_ids::kWrite, page_ids::kDefault, page_ids::kLoad,
+                   page_ids::kSave})
+        EXPECT_FALSE(Click(&page, id)) << id;
+    for (UINT key : {VK_RETURN, VK_ESCAPE}) ASSERT_TRUE(PressKey(&main(), 0, key));
+    // A Next that reached the sub-page anyway moves the picture, not the command.
+    calibration.OnBnClickedNext();
+    AdvanceMs(kCalibrationMs);
+    EXPECT_TRUE(main().m_hWnd->isVisible());
+    EXPECT_EQ(receiver->Commands(), std::vector<std::uint32_t>{1});
     EXPECT_TRUE(modal.shown().empty());
+    for (int id : {kNext, kPrevious, kCalibration}) EXPECT_TRUE(Enabled(calibration, id)) << id;
+    EXPECT_TRUE(ControlsEnabled());
 }
 
 }  // namespace

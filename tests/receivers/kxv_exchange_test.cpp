@@ -175,7 +175,10 @@ TEST_F(KxvExchangeTest, WriteClampsATypedGainOf250To200AndWaitsForThatReadBack) 
     ASSERT_TRUE(Type(&gains, Control("StabilizeGain_Aileron"), "250"));
     modal.Clear();
     const std::size_t first = wire->frames.size();
-    Run(kWrite, kWriteMs);
+    Run(kWrite, 800);
+    for (UINT key : {VK_ESCAPE, VK_RETURN}) ASSERT_TRUE(PressKey(&main(), 0, key));
+    AdvanceMs(kWriteMs - 800);
+    EXPECT_TRUE(main().m_hWnd->isVisible()) << "Escape and Enter end no Write";
     EXPECT_FALSE(page.SequenceRunning());
     EXPECT_TRUE(modal.shown().empty());
 
@@ -206,7 +209,11 @@ TEST_F(KxvExchangeTest, DefaultTicksKxvEnableAndWritesEveryFactoryValue) {
     const std::size_t first = wire->frames.size();
     ASSERT_TRUE(Click(&page, kDefault));
     EXPECT_EQ(Checked(page, page_ids::kKxvEnable), BST_CHECKED);
-    AdvanceMs(kWriteMs);
+    AdvanceMs(1200);
+    // Keys pressed half-way end neither the Default nor the program: no mixed set is left.
+    for (UINT key : {VK_RETURN, VK_ESCAPE}) ASSERT_TRUE(PressKey(&main(), 0, key));
+    AdvanceMs(kWriteMs - 1200);
+    EXPECT_TRUE(main().m_hWnd->isVisible());
     for (const Parameter& p : kParameters) EXPECT_EQ(ReceiverValue(p.k), p.factory) << p.key;
     bool enableSent = false;
     for (const WrittenFrame& w : OfType(Since(first), bus::kTypeWrite))
