@@ -136,8 +136,8 @@ bool ReplaceByRename(const LinkEnd& end, int from, const struct stat& old, std::
     }
     if (!error) error = Sync(fd.get());
     if (const int closed = fd.Close(); closed && !error) error = closed;
-    if (!error && (SeamFails("rename") || ::renameat(folder, temp.c_str(), folder,
-                                                     end.name.c_str()) != 0))
+    if (!error &&
+        (SeamFails("rename") || ::renameat(folder, temp.c_str(), folder, end.name.c_str()) != 0))
         error = errno;
     if (!error) return true;
     ::unlinkat(folder, temp.c_str(), 0);
@@ -154,8 +154,8 @@ bool CreateUnnamed(const LinkEnd& end, std::string_view text, const std::string&
     if (const int error = WriteNew(fd.get(), text)) Throw(error, path);
     if (const int error = Sync(fd.get())) Throw(error, path);
     const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-    if (!SeamFails("link") && ::linkat(AT_FDCWD, self.c_str(), end.folder.get(),
-                                       end.name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    if (!SeamFails("link") && ::linkat(AT_FDCWD, self.c_str(), end.folder.get(), end.name.c_str(),
+                                       AT_SYMLINK_FOLLOW) == 0)
         return true;
     if (errno == ENOENT) return false;
     Throw(errno, path);
@@ -200,8 +200,10 @@ void CreateNew(const LinkEnd& end, std::string_view text, const std::string& pat
 // name between the look and the open, what is opened is what took it, never a link it is, and
 // no pipe or terminal is waited for or taken (O_NONBLOCK, O_NOCTTY).
 Descriptor OpenOld(const LinkEnd& end, const std::string& path) {
-    Descriptor fd(::openat(end.folder.get(), end.name.c_str(),
-                           O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    Descriptor fd(SeamFails("open")
+                      ? -1
+                      : ::openat(end.folder.get(), end.name.c_str(),
+                                 O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     // A file's reads and writes are to wait for the disk as ever.
     const int status = fd ? ::fcntl(fd.get(), F_GETFL) : -1;
     if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) Throw(errno, path);
@@ -219,8 +221,8 @@ bool PutBack(int fd, std::string_view head, std::size_t overwritten, off_t oldSi
 // content covers so that a failure half-way can put them back. Nothing is truncated first, so
 // a shorter new content needs no new room on the disk; the old content's tail is cut off only
 // once the new content is safely on the disk.
-void ReplaceInPlace(int fd, const struct stat& old, std::string_view text,
-                    const std::string& path, bool& oldFileKept) {
+void ReplaceInPlace(int fd, const struct stat& old, std::string_view text, const std::string& path,
+                    bool& oldFileKept) {
     std::string head(std::min(static_cast<std::size_t>(old.st_size), text.size()), '\0');
     if (const int error = ReadFromStart(fd, head)) Throw(error, path);
 
@@ -251,7 +253,8 @@ void WriteFileReplacing(const std::string& path, std::string_view text, LeftBehi
     // A pipe, socket, device or folder under that name stays: a rename would destroy it. So
     // does a file the user may not write, as an open for writing leaves it, although the
     // folder would let a rename replace it.
-    struct stat old {.st_mode = end.kind};
+    struct stat old {};
+    old.st_mode = end.kind;
     const Descriptor file = S_ISREG(old.st_mode) ? OpenOld(end, path) : Descriptor();
     if (file && ::fstat(file.get(), &old) != 0) Throw(errno, path);
     if (!S_ISREG(old.st_mode))

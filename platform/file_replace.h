@@ -36,8 +36,8 @@ struct LeftBehind {
 // Save refused with EEXIST. When it throws, `left` says what the name holds.
 void WriteFileReplacing(const std::string& path, std::string_view text, LeftBehind& left);
 
-// For tests: when set, called before each of a Save's calls that makes, writes, gives or names
-// a file, with that call's name ("O_TMPFILE", "create", "write", "fsync", "fchown",
+// For tests: when set, called before each of a Save's calls that opens, makes, writes, gives or
+// names a file, with that call's name ("open", "O_TMPFILE", "create", "write", "fsync", "fchown",
 // "attributes", "fchmod", "link", "rename"); an errno it returns fails that call as the system
 // would. What another program does between two calls is played there.
 void SetSaveCallSeam(std::function<int(std::string_view call)> seam);
