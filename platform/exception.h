@@ -1,6 +1,9 @@
 #pragma once
 // The class library's exception base: thrown by pointer, deleted by whoever catches it.
 
+#include <cstring>
+#include <string>
+
 #include "platform/win_types.h"
 
 class CException {
@@ -29,3 +32,20 @@ class CException {
 
 // Thrown by data exchange when a field fails validation; its box has already been shown.
 class CUserException : public CException {};
+
+namespace platform {
+
+// The whole of an exception's message, however long a path it names (the system's are up to
+// 4096 bytes): GetErrorMessage cuts what does not fit the buffer it is given, and with it the
+// reason that follows the path. Empty when the exception has no message.
+inline std::string ErrorMessage(CException& e) {
+    // Far beyond any message that names a path; a message that fills every buffer ends there.
+    constexpr std::size_t kMost = 1 << 16;
+    for (std::string text(512, '\0');; text.resize(text.size() * 2)) {
+        if (!e.GetErrorMessage(text.data(), static_cast<UINT>(text.size()))) return {};
+        const std::size_t length = std::strlen(text.c_str());
+        if (length + 1 < text.size() || text.size() >= kMost) return text.substr(0, length);
+    }
+}
+
+}  // namespace platform

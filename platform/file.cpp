@@ -176,6 +176,10 @@ int OpenRegularFile(const char* path, int flags, CFileException* error) {
     return Failed(error, EEXIST, path);
 }
 
+void ThrowFileError(int error, const std::string& path) {
+    throw new CFileException(CFileException::CauseFromErrno(error), error, path.c_str());
+}
+
 }  // namespace platform
 
 BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {

@@ -99,6 +99,9 @@ namespace platform {
 // O_NOFOLLOW refuses a symbolic link so. The descriptor, or -1 with `error` filled.
 int OpenRegularFile(const char* path, int flags, CFileException* error);
 
+// Throws the CFileException* of the system's error `error` for the file `path`.
+[[noreturn]] void ThrowFileError(int error, const std::string& path);
+
 }  // namespace platform
 
 class CStdioFile : public CFile {

@@ -12,6 +12,9 @@ namespace platform {
 
 namespace {
 
+// A file capability, which is never carried (see CopyAttributes).
+constexpr const char* kCapability = "security.capability";
+
 // What `get` fills: a list of names or a value, of a size that may change between the call that
 // measures it and the one that takes it. Nothing on a file system that holds no attributes.
 template <class Get>
@@ -19,6 +22,8 @@ std::optional<std::string> Measured(Get get) {
     for (;;) {
         const ssize_t size = get(nullptr, 0);
         if (size < 0) return errno == ENOTSUP ? std::optional<std::string>("") : std::nullopt;
+        // Most files have none: nothing more to ask.
+        if (size == 0) return std::string();
         std::string bytes(static_cast<std::size_t>(size), '\0');
         const ssize_t got = get(bytes.data(), bytes.size());
         if (got < 0 && errno == ERANGE) continue;
@@ -41,13 +46,14 @@ std::vector<std::string> Names(const std::string& list) {
 
 }  // namespace
 
-bool CopyAttributes(const char* from, int to) {
+bool CopyAttributes(int from, int to) {
     const auto had =
-        Measured([&](char* list, std::size_t size) { return ::listxattr(from, list, size); });
+        Measured([&](char* list, std::size_t size) { return ::flistxattr(from, list, size); });
     const auto has =
         Measured([&](char* list, std::size_t size) { return ::flistxattr(to, list, size); });
     if (!had || !has) return false;
-    const std::vector<std::string> old = Names(*had);
+    std::vector<std::string> old = Names(*had);
+    std::erase(old, kCapability);
     // What the new file was given on its own, a folder's default ACL, is not the old file's.
     for (const std::string& name : Names(*has))
         if (std::find(old.begin(), old.end(), name) == old.end() &&
@@ -55,7 +61,7 @@ bool CopyAttributes(const char* from, int to) {
             return false;
     for (const std::string& name : old) {
         const auto value = Measured([&](char* bytes, std::size_t size) {
-            return ::getxattr(from, name.c_str(), bytes, size);
+            return ::fgetxattr(from, name.c_str(), bytes, size);
         });
         if (!value || ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0)
             return false;

@@ -1,82 +1,47 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <vector>
+#include <chrono>
+#include <cstdint>
 
+#include "platform/descriptor.h"
 #include "platform/file.h"
 #include "platform/file_attributes.h"
+#include "platform/file_links.h"
 
 namespace platform {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// As many links in a row as the system itself follows.
-constexpr int kMaxLinkHops = 40;
-
 // Not built from the file's name: beside a file whose name is near the system's limit of 255
 // bytes, such a name would pass it, and the file could only be overwritten in place.
-constexpr const char* kNewFileName = ".kestrova-XXXXXX";
+constexpr const char* kNewFilePrefix = ".kestrova-";
 
+std::function<int(std::string_view)>& Seam() {
+    static std::function<int(std::string_view)> seam;
+    return seam;
+}
+
+// Whether a test fails the call `call` before it is made; errno then says why.
+bool SeamFails(std::string_view call) {
+    if (!Seam()) return false;
+    errno = Seam()(call);
+    return errno != 0;
+}
+
+// A name that another program took meanwhile is told in the system's words ("File exists"): no
+// cause of the class library says it.
 [[noreturn]] void Throw(int error, const std::string& path) {
-    throw new CFileException(CFileException::CauseFromErrno(error), error, path.c_str());
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Whether the system follows the link `link` (`st` its own status) where its protection of
-// links in shared folders is on: one in a sticky folder that every user may write, only for the
-// link's owner or the folder's. Another user's link planted there would otherwise lead the Save,
-// root's too, to any file it names. It holds whether or not that protection is switched on.
-bool SystemFollows(const fs::path& link, const struct stat& st) {
-    if (st.st_uid == ::geteuid()) return true;
-    struct stat folder {};
-    if (::stat(link.has_parent_path() ? link.parent_path().c_str() : ".", &folder) != 0)
-        return false;
-    constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-    return (folder.st_mode & kShared) != kShared || folder.st_uid == st.st_uid;
-}
-
-// The file a chain of symbolic links ends at; `path` itself when it is no link. A link to a
-// file that is not there yet ends at the name it would have. Every hop is judged as the system
-// judges it, and one it would not follow refuses the Save with its reason, all left as it was.
-fs::path LinkTarget(const std::string& path) {
-    fs::path p(path);
-    for (int hop = 0;; ++hop) {
-        struct stat link {};
-        // What is no link, or not there, ends the chain: the stat of the target tells which.
-        if (::lstat(p.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return p;
-        if (hop == kMaxLinkHops) Throw(ELOOP, path);
-        if (!SystemFollows(p, link)) Throw(EACCES, path);
-        std::error_code error;
-        const fs::path to = fs::read_symlink(p, error);
-        if (error) return p;
-        p = to.is_absolute() ? to : p.parent_path() / to;
-    }
-}
-
-// A new file under a name no other file has, in the folder of `target`; -1 (errno set) when
-// the folder takes none.
-int CreateFileBeside(const fs::path& target, std::string& name) {
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string pattern = (folder / kNewFileName).string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd >= 0) name = buffer.data();
-    return fd;
+    if (error == EEXIST)
+        throw new CFileException(CFileException::genericException, EEXIST, path.c_str());
+    ThrowFileError(error, path);
 }
 
 // Writes `text` from the start of the file; `written` counts what reached it, also when it
@@ -91,6 +56,16 @@ int WriteFromStart(int fd, std::string_view text, std::size_t& written) {
         written += static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+// The new content into a new file; 0, or the errno of the failure.
+int WriteNew(int fd, std::string_view text) {
+    std::size_t written = 0;
+    return SeamFails("write") ? errno : WriteFromStart(fd, text, written);
+}
+
+int Sync(int fd) {
+    return SeamFails("fsync") || ::fsync(fd) != 0 ? errno : 0;
 }
 
 // The first head.size() bytes of the file into `head`; 0, or the errno of the failure.
@@ -108,18 +83,34 @@ int ReadFromStart(int fd, std::string& head) {
     return 0;
 }
 
-// Closes `fd` however the work on it ends.
-struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-};
+// A new file under a name no other file has in `folder`, made with `mode` as open(2) makes a
+// file, where mkostemp would make every file 0600 and a mode given afterwards would narrow what
+// a folder's default ACL gives; none (errno set) where the folder takes no new file.
+Descriptor CreateBeside(int folder, mode_t mode, std::string& name) {
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::uint64_t kCount = sizeof kLetters - 1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::uint64_t bits = 0;
+        if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits)
+            bits = static_cast<std::uint64_t>(
+                std::chrono::steady_clock::now().time_since_epoch().count());
+        name = kNewFilePrefix;
+        for (int i = 0; i < 8; ++i, bits /= kCount) name += kLetters[bits % kCount];
+        if (SeamFails("create")) return Descriptor();
+        Descriptor fd(::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, mode));
+        if (fd || errno != EEXIST) return fd;
+    }
+    return Descriptor();
+}
 
-// Whether the new file `fd` now holds all that the old one had besides its content: its owner,
-// group and mode, and its extended attributes, an ACL among them. What is not ours to give (a
-// file of another owner, a group we are not in) would be lost by a rename.
-bool CarriesAllOf(int fd, const fs::path& target, const struct stat& old) {
+// Whether the new file `fd` now holds all that the old one (`from`, `old` its status) had
+// besides its content: its owner, group and mode, and its extended attributes, an ACL among
+// them. What is not ours to give (a file of another owner, a group we are not in) would be lost
+// by a rename.
+bool CarriesAllOf(int fd, int from, const struct stat& old) {
     // The owner goes first, since giving it away clears the set-ID bits of the mode.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 || !CopyAttributes(target.c_str(), fd) ||
+    if (SeamFails("fchown") || ::fchown(fd, old.st_uid, old.st_gid) != 0 ||
+        SeamFails("attributes") || !CopyAttributes(from, fd) || SeamFails("fchmod") ||
         ::fchmod(fd, old.st_mode & 07777) != 0)
         return false;
     // A set-group-ID bit that is not ours to give is dropped without a word.
@@ -128,48 +119,95 @@ bool CarriesAllOf(int fd, const fs::path& target, const struct stat& old) {
            (now.st_mode & 07777) == (old.st_mode & 07777);
 }
 
-// The new content goes to a file of its own, which takes the old one's name once it is whole.
-// `old` is the file it replaces, if there is one. False, with the new file gone, when the new
-// file cannot carry all that the old one had.
-bool ReplaceByRename(int fd, const std::string& temp, const fs::path& target,
-                     const struct stat* old, std::string_view text, const std::string& path) {
-    std::size_t written = 0;
-    int error = WriteFromStart(fd, text, written);
+// The new content goes to a file of its own, private until it carries all that the old file
+// (`from`, `old` its status) had, and which takes the old one's name once it is whole. False,
+// with the new file gone, where the folder takes no new file or the new one cannot carry all.
+bool ReplaceByRename(const LinkEnd& end, int from, const struct stat& old, std::string_view text,
+                     const std::string& path) {
+    const int folder = end.folder.get();
+    std::string temp;
+    Descriptor fd = CreateBeside(folder, 0600, temp);
+    if (!fd) return false;
+    int error = WriteNew(fd.get(), text);
     // After the writing, which clears set-ID bits and file capabilities.
-    if (!error && old && !CarriesAllOf(fd, target, *old)) {
-        ::close(fd);
-        ::unlink(temp.c_str());
+    if (!error && !CarriesAllOf(fd.get(), from, old)) {
+        ::unlinkat(folder, temp.c_str(), 0);
         return false;
     }
-    // The new file is made private; a file of a new name takes the usual creation mode, where
-    // it could not be made as the system makes one.
-    if (!error && !old && ::fchmod(fd, NewFileMode()) != 0) error = errno;
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (!error) error = Sync(fd.get());
+    if (const int closed = fd.Close(); closed && !error) error = closed;
+    if (!error &&
+        (SeamFails("rename") || ::renameat(folder, temp.c_str(), folder, end.name.c_str()) != 0))
+        error = errno;
     if (!error) return true;
-    ::unlink(temp.c_str());
+    ::unlinkat(folder, temp.c_str(), 0);
     Throw(error, path);
 }
 
-// Writes a file of a new name as open(2) would make it with mode 0666, so that it takes the
-// umask, or the folder's default ACL where it has one, which a mode given afterwards would
-// narrow. It has no name, and so no reader, until it is whole. False, with nothing made, where
-// this system makes or names no such file (a file system without O_TMPFILE, no /proc), or where
-// another file took the name meanwhile.
-bool CreateWhenWhole(const fs::path& target, std::string_view text, const std::string& path) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    Closer closer{fd};
-    std::size_t written = 0;
-    if (const int error = WriteFromStart(fd, text, written)) Throw(error, path);
-    if (::fsync(fd) != 0) Throw(errno, path);
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+// Writes the new file with no name, where the system makes such a file (O_TMPFILE) and names
+// it (through /proc), and then gives it the name; it has no reader until it is whole. False,
+// with nothing made, where the system does not.
+bool CreateUnnamed(const LinkEnd& end, std::string_view text, const std::string& path) {
+    if (SeamFails("O_TMPFILE")) return false;
+    Descriptor fd(::openat(end.folder.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666));
+    if (!fd) return false;
+    if (const int error = WriteNew(fd.get(), text)) Throw(error, path);
+    if (const int error = Sync(fd.get())) Throw(error, path);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    if (!SeamFails("link") && ::linkat(AT_FDCWD, self.c_str(), end.folder.get(), end.name.c_str(),
+                                       AT_SYMLINK_FOLLOW) == 0)
         return true;
-    if (errno == ENOENT || errno == EEXIST) return false;
+    if (errno == ENOENT) return false;
     Throw(errno, path);
+}
+
+// Gives the whole new file `temp` the name, never over what took the name meanwhile. 0, or the
+// errno.
+int NameNew(int folder, const std::string& temp, const std::string& name) {
+    if (!SeamFails("rename") &&
+        ::renameat2(folder, temp.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // A file system that renames only over what is there (NFS) links it under the name instead.
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (SeamFails("link") || ::linkat(folder, temp.c_str(), folder, name.c_str(), 0) != 0)
+        return errno;
+    ::unlinkat(folder, temp.c_str(), 0);
+    return 0;
+}
+
+// Writes a file of a new name as open(2) with O_CREAT | O_EXCL and mode 0666 would make it: it
+// takes the umask, or the folder's default ACL where it has one, which a mode given afterwards
+// would narrow; and what another program puts under the name meanwhile stays, the Save refused.
+// Where the system makes no file without a name, the file is whole under a name of its own
+// first.
+void CreateNew(const LinkEnd& end, std::string_view text, const std::string& path) {
+    if (CreateUnnamed(end, text, path)) return;
+    const int folder = end.folder.get();
+    std::string temp;
+    Descriptor fd = CreateBeside(folder, 0666, temp);
+    if (!fd) Throw(errno, path);
+    int error = WriteNew(fd.get(), text);
+    if (!error) error = Sync(fd.get());
+    if (const int closed = fd.Close(); closed && !error) error = closed;
+    if (!error) error = NameNew(folder, temp, end.name);
+    if (!error) return;
+    ::unlinkat(folder, temp.c_str(), 0);
+    Throw(error, path);
+}
+
+// The file the links end at, opened for reading and writing, which is all the Save then learns
+// of it. What is no regular file was refused on the look, unopened; should another take the
+// name between the look and the open, what is opened is what took it, never a link it is, and
+// no pipe or terminal is waited for or taken (O_NONBLOCK, O_NOCTTY).
+Descriptor OpenOld(const LinkEnd& end, const std::string& path) {
+    Descriptor fd(SeamFails("open")
+                      ? -1
+                      : ::openat(end.folder.get(), end.name.c_str(),
+                                 O_RDWR | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    // A file's reads and writes are to wait for the disk as ever.
+    const int status = fd ? ::fcntl(fd.get(), F_GETFL) : -1;
+    if (status < 0 || ::fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0) Throw(errno, path);
+    return fd;
 }
 
 // Writes back the old bytes that the new content overwrote, and cuts off what it added.
@@ -179,19 +217,12 @@ bool PutBack(int fd, std::string_view head, std::size_t overwritten, off_t oldSi
            ::ftruncate(fd, oldSize) == 0 && ::fsync(fd) == 0;
 }
 
-// Overwrites the file where it is, keeping the old bytes that the new content covers so that
-// a failure half-way can put them back. Nothing is truncated first, so a shorter new content
-// needs no new room on the disk; the old content's tail is cut off only once the new content
-// is safely on the disk.
-void ReplaceInPlace(const fs::path& target, bool existed, std::string_view text,
-                    const std::string& path, bool& oldFileKept) {
-    CFileException openError;
-    // The chain of links was judged and followed above; a link that took the name since is not.
-    const int fd = OpenRegularFile(target.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, &openError);
-    if (fd < 0) throw new CFileException(openError.m_cause, openError.m_lOsError, path.c_str());
-    Closer closer{fd};
-    struct stat old {};
-    if (::fstat(fd, &old) != 0) Throw(errno, path);
+// Overwrites the file `fd` (`old` its status) where it is, keeping the old bytes that the new
+// content covers so that a failure half-way can put them back. Nothing is truncated first, so
+// a shorter new content needs no new room on the disk; the old content's tail is cut off only
+// once the new content is safely on the disk.
+void ReplaceInPlace(int fd, const struct stat& old, std::string_view text, const std::string& path,
+                    bool& oldFileKept) {
     std::string head(std::min(static_cast<std::size_t>(old.st_size), text.size()), '\0');
     if (const int error = ReadFromStart(fd, head)) Throw(error, path);
 
@@ -208,7 +239,7 @@ void ReplaceInPlace(const fs::path& target, bool existed, std::string_view text,
         }
     }
     if (!error) return;
-    oldFileKept = existed ? PutBack(fd, head, written, old.st_size) : ::unlink(target.c_str()) == 0;
+    oldFileKept = PutBack(fd, head, written, old.st_size);
     Throw(error, path);
 }
 
@@ -216,30 +247,26 @@ void ReplaceInPlace(const fs::path& target, bool existed, std::string_view text,
 
 void WriteFileReplacing(const std::string& path, std::string_view text, LeftBehind& left) {
     left = LeftBehind{};
-    const fs::path target = LinkTarget(path);
+    const LinkEnd end = FollowLinks(path);
+    left.fileWasThere = static_cast<bool>(end.look);
+    if (!end.look) return CreateNew(end, text, path);
+    // A pipe, socket, device or folder under that name stays: a rename would destroy it. So
+    // does a file the user may not write, as an open for writing leaves it, although the
+    // folder would let a rename replace it.
     struct stat old {};
-    const bool existed = ::stat(target.c_str(), &old) == 0;
-    // Only a name that is not there is free to take: a link in a loop, or a folder that may not
-    // be searched, tells nothing of what is there.
-    if (!existed && errno != ENOENT) Throw(errno, path);
-    left.fileWasThere = existed;
-    // A pipe, socket, device or folder under that name stays: a rename would destroy it.
-    if (existed && !S_ISREG(old.st_mode))
+    old.st_mode = end.kind;
+    const Descriptor file = S_ISREG(old.st_mode) ? OpenOld(end, path) : Descriptor();
+    if (file && ::fstat(file.get(), &old) != 0) Throw(errno, path);
+    if (!S_ISREG(old.st_mode))
         throw new CFileException(CFileException::notRegularFile, S_ISDIR(old.st_mode) ? EISDIR : -1,
                                  path.c_str());
-    // A file the user may not write stays, as an open for writing would leave it, although the
-    // folder would let a rename replace it. It is judged by the IDs and capabilities an open is
-    // judged by, not the real IDs.
-    if (existed && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Throw(errno, path);
-    if (!existed && CreateWhenWhole(target, text, path)) return;
     // A second name of the file would keep the old content after a rename.
-    if (!existed || old.st_nlink == 1) {
-        std::string temp;
-        const int fd = CreateFileBeside(target, temp);
-        if (fd >= 0 && ReplaceByRename(fd, temp, target, existed ? &old : nullptr, text, path))
-            return;
-    }
-    ReplaceInPlace(target, existed, text, path, left.kept);
+    if (old.st_nlink == 1 && ReplaceByRename(end, file.get(), old, text, path)) return;
+    ReplaceInPlace(file.get(), old, text, path, left.kept);
+}
+
+void SetSaveCallSeam(std::function<int(std::string_view)> seam) {
+    Seam() = std::move(seam);
 }
 
 }  // namespace platform

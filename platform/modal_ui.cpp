@@ -164,19 +164,17 @@ void ReportHandlerException(CException* e) {
         e->Delete();
         return;
     }
-    char text[512] = "";
-    if (!e->GetErrorMessage(text, sizeof text, nullptr)) text[0] = '\0';
+    const std::string text = ErrorMessage(*e);
     e->Delete();
-    ReportHandlerError(text);
+    ReportHandlerError(text.c_str());
 }
 
 }  // namespace platform
 
 int CException::ReportError(UINT type, UINT) {
-    char text[512] = "";
-    if (!GetErrorMessage(text, sizeof text, nullptr) || !*text)
-        std::snprintf(text, sizeof text, "%s", "An unsupported operation was attempted.");
-    return platform::ShowMessageBox(nullptr, text, nullptr, type);
+    std::string text = platform::ErrorMessage(*this);
+    if (text.empty()) text = "An unsupported operation was attempted.";
+    return platform::ShowMessageBox(nullptr, text.c_str(), nullptr, type);
 }
 
 int AfxMessageBox(const char* text, UINT type, UINT) {

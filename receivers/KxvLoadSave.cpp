@@ -39,12 +39,6 @@ CString AskForFile(BOOL open, CWnd* owner) {
     return dialog.GetPathName();
 }
 
-std::string Reason(CFileException& e) {
-    char text[512] = "";
-    if (!e.GetErrorMessage(text, sizeof text)) text[0] = '\0';
-    return text;
-}
-
 void Warn(const std::string& text) {
     AfxMessageBox(text.c_str(), MB_OK | MB_ICONWARNING);
 }
@@ -56,7 +50,7 @@ std::string WriteReplacing(const std::string& path, const std::string& text) {
         platform::WriteFileReplacing(path, text, left);
         return {};
     } catch (CFileException* e) {
-        const std::string reason = Reason(*e);
+        const std::string reason = platform::ErrorMessage(*e);
         e->Delete();
         if (!left.fileWasThere) return left.kept ? reason : reason + texts::kPartialFileLeft;
         return reason + (left.kept ? texts::kOldFileKept : texts::kOldFileLost);
@@ -76,7 +70,7 @@ std::string ReadSmallFile(CFile& file, std::string& text) {
         if (text.size() > kMaxFileBytes) return texts::kTooLarge;
         return {};
     } catch (CFileException* e) {
-        const std::string reason = texts::kCannotRead + Reason(*e);
+        const std::string reason = texts::kCannotRead + platform::ErrorMessage(*e);
         e->Delete();
         return reason;
     }
@@ -119,7 +113,7 @@ void CReceiver_KXVDlg::OnBnClickedLoad() {
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary, &error)) {
-        Warn(texts::kCannotOpen + Reason(error) + texts::kNothingLoaded);
+        Warn(texts::kCannotOpen + platform::ErrorMessage(error) + texts::kNothingLoaded);
         return;
     }
     // The whole file is read before anything is shown: a file that fails half-way changes

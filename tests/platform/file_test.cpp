@@ -283,19 +283,22 @@ TEST_F(Files, CreateWithoutTruncatingWritesWhereItSeeks) {
     EXPECT_EQ(Bytes(Path("fresh.bin")), "z");
 }
 
+// The value of the extended attribute `name` of what `path` names, a link itself; empty when it
+// has none.
+std::string Attribute(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t n = ::lgetxattr(path.c_str(), name, value, sizeof value);
+    return std::string(value, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
 // What a Save must leave as it was besides the content: owner, group, mode, an attribute and
 // the ACL.
 std::string KeptOf(const std::string& path) {
     struct stat st {};
     ::stat(path.c_str(), &st);
-    std::string kept = std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " +
-                       std::to_string(st.st_mode);
-    for (const char* name : {"user.kestrova", "system.posix_acl_access"}) {
-        char value[256];
-        const ssize_t n = ::getxattr(path.c_str(), name, value, sizeof value);
-        kept += " " + std::string(value, n > 0 ? static_cast<std::size_t>(n) : 0);
-    }
-    return kept;
+    return std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " +
+           std::to_string(st.st_mode) + " " + Attribute(path, "user.kestrova") + " " +
+           Attribute(path, "system.posix_acl_access");
 }
 
 TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
@@ -319,6 +322,7 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
         mode_t mode = 0664;             // without write permission the Save is refused
         std::vector<uid_t> links = {};  // root saves through these owners' links, one to the next
         bool fresh = false;             // the Save makes a file like one opened with 0666 there
+        bool noTmpfile = false;         // on a file system that makes no file without a name
     } cases[] = {
         {"a folder that takes no new file", 0555, me, mine},
         {"a second name", 0755, me, mine, true},
@@ -330,6 +334,7 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
         {"root's link to a planted one", 01777, kOther, kShared, false, false, 0664, {0, kPlanter}},
         {"the sticky folder owner's link", 01777, kOther, kShared, false, false, 0664, {kOther}},
         {"a new file in a default ACL's folder", 0755, me, mine, false, false, 0664, {}, true},
+        {"a new file there without O_TMPFILE", 0755, me, mine, false, false, 0664, {}, true, true},
     };
     std::string skipped;
     for (const auto& c : cases) {
@@ -365,6 +370,9 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
                 (::setgroups(1, &kShared) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
                 ::_exit(2);
             ::umask(022);  // one that narrows what the default ACL gives
+            if (c.noTmpfile)
+                platform::SetSaveCallSeam(
+                    [](std::string_view call) { return call == "O_TMPFILE" ? EOPNOTSUPP : 0; });
             platform::LeftBehind left;
             ::_exit(ThrownCause([&] { platform::WriteFileReplacing(saved, "new\r\n", left); }) ==
                             (refused ? CFileException::accessDenied : -1)
@@ -382,6 +390,93 @@ TEST_F(Files, ASaveKeepsAllTheFileHadBesidesItsContent) {
             << c.name << ": the second name";
     }
     if (!skipped.empty()) GTEST_SKIP() << "this machine cannot give a file:" << skipped;
+}
+
+TEST_F(Files, WhatTakesTheNameWhileASaveRunsIsNeitherFollowedNorDestroyed) {
+    // Another program acts on the name just before the Save's n-th call, for every n in turn: a
+    // new name is taken by another program's file or pipe; or, while root saves over a user's
+    // file in a sticky folder, that user moves in a link to a root-only file (the last row).
+    constexpr uid_t kOther = 4343;
+    const std::string secret = Path("root-only") + "/secret";
+    const auto link = [&](const std::string& name) {
+        ::symlink(secret.c_str(), (name + "~").c_str());
+        ::lchown((name + "~").c_str(), kOther, kOther);
+        ::rename((name + "~").c_str(), name.c_str());
+    };
+    const auto file = [](const std::string& name) { Put(name, "theirs"); };
+    const auto pipe = [](const std::string& name) { ::mkfifo(name.c_str(), 0644); };
+    using Kind = std::filesystem::file_type;
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> takeName;
+        Kind took;                                       // none: another user's file is there
+        std::vector<std::string_view> unsupported = {};  // calls this file system refuses
+    } cases[] = {
+        {"a file", file, Kind::regular},
+        {"a pipe", pipe, Kind::fifo},
+        {"a file, without O_TMPFILE", file, Kind::regular, {"O_TMPFILE"}},
+        {"a pipe, without O_TMPFILE", pipe, Kind::fifo, {"O_TMPFILE"}},
+        {"a file, where every rename replaces", file, Kind::regular, {"O_TMPFILE", "rename"}},
+        {"another's link to a root-only file", link, Kind::none},
+    };
+    // A capability (cap_net_raw+ep) and an attribute that no user but root may see.
+    const std::uint32_t capability[] = {0x02000001, 1u << 13, 0, 0, 0};
+    std::filesystem::create_directory(Path("root-only"));
+    ::chmod(Path("root-only").c_str(), 0700);
+    Put(secret, "root's own");
+    const bool secretMade =
+        ::geteuid() == 0 && ::chmod(secret.c_str(), 0755) == 0 &&
+        ::setxattr(secret.c_str(), "user.secret", "root's", 6, 0) == 0 &&
+        ::setxattr(secret.c_str(), "security.capability", capability, sizeof capability, 0) == 0;
+    const auto secretNow = [&] {
+        return Bytes(secret) + KeptOf(secret) + Attribute(secret, "user.secret") +
+               Attribute(secret, "security.capability");
+    };
+    const std::string secretBefore = secretNow();
+    for (const auto& c : cases) {
+        const bool over = c.took == Kind::none;
+        if (over && !secretMade)
+            GTEST_SKIP() << "only root saves over another user's file and makes a root-only one";
+        int step = 1;
+        for (;; ++step) {
+            const std::string folder = Path(c.name) + std::to_string(step);
+            const std::string name = folder + (over ? "/x.csv" : "/new.csv");
+            std::filesystem::create_directory(folder);
+            if (over) {
+                ::chmod(folder.c_str(), 01777);
+                Put(name, "theirs");
+                ::setxattr(name.c_str(), "user.kestrova", "kept", 4, 0);
+                ::chown(name.c_str(), kOther, kOther);
+                ::setxattr(name.c_str(), "security.capability", capability, sizeof capability, 0);
+            }
+            const std::string had = KeptOf(name);
+            int calls = 0;
+            platform::SetSaveCallSeam([&](std::string_view call) {
+                if (++calls == step) c.takeName(name);
+                return std::ranges::count(c.unsupported, call) > 0 ? EINVAL : 0;
+            });
+            platform::LeftBehind left;
+            std::string message;
+            const int cause =
+                ThrownCause([&] { platform::WriteFileReplacing(name, "new\r\n", left); }, &message);
+            platform::SetSaveCallSeam(nullptr);
+            if (calls < step) break;
+            const std::string at = std::string(c.name) + ", before call " + std::to_string(step);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << at;
+            if (over) {
+                EXPECT_EQ(secretNow(), secretBefore) << at;
+                EXPECT_EQ(Attribute(name, "user.secret") + Attribute(name, "security.capability"),
+                          "")
+                    << at << ": " << message;
+                if (cause == -1) EXPECT_EQ(KeptOf(name), had) << at << ": what the file had";
+                continue;
+            }
+            EXPECT_TRUE(message.ends_with(": File exists.")) << at << ": " << message;
+            EXPECT_EQ(std::filesystem::symlink_status(name).type(), c.took) << at;
+            if (c.took == Kind::regular) EXPECT_EQ(Bytes(name), "theirs") << at;
+        }
+        EXPECT_GT(step, 4) << c.name << ": the Save's calls were not all met";
+    }
 }
 
 TEST_F(Files, ASaveLeavesWhatIsNoRegularFileAsItIs) {

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "kxv_page_harness.h"
+#include "platform/file_replace.h"
 #include "receivers/kxv_messages.h"
 
 namespace {
@@ -552,20 +553,29 @@ TEST_F(KxvLoadSaveTest, ASaveUnderANewNameThatFailsSaysWhyAndNothingOfAFileThatW
     const fs::path absent = dir / "no such folder" / "set.csv";
     const fs::path readOnly = dir / "read-only" / "set.csv";
     const fs::path loop = dir / "loop" / "a.csv";
+    const fs::path longReadOnly = dir / std::string(250, 'a') / std::string(250, 'b') /
+                                  std::string(250, 'c') / "read-only" / "set.csv";
+    const fs::path taken = dir / "taken" / "set.csv";
     const struct {
         const char* name;
         fs::path path;
         std::string says;
+        std::size_t left = 0;  // names in the folder afterwards
     } cases[] = {
         {"a folder that is not there", absent, absent.string() + " was not found."},
         {"a folder that takes no new file", readOnly,
          "Access to " + readOnly.string() + " was denied."},
         {"a link in a loop", loop,
          "An error occurred while accessing " + loop.string() +
-             ": Too many levels of symbolic links."},
+             ": Too many levels of symbolic links.",
+         2},
+        {"such a folder at the end of a long path", longReadOnly,
+         "Access to " + longReadOnly.string() + " was denied."},
+        {"a name another program takes meanwhile", taken,
+         "An error occurred while accessing " + taken.string() + ": File exists.", 1},
     };
-    fs::create_directories(readOnly.parent_path());
-    fs::create_directories(loop.parent_path());
+    for (const fs::path& p : {readOnly, loop, longReadOnly, taken})
+        fs::create_directories(p.parent_path());
     fs::create_symlink("b.csv", loop);
     fs::create_symlink("a.csv", dir / "loop" / "b.csv");
     StartOnReceiver();
@@ -574,13 +584,19 @@ TEST_F(KxvLoadSaveTest, ASaveUnderANewNameThatFailsSaysWhyAndNothingOfAFileThatW
         modal.Clear();
         {
             std::optional<ReadOnlyFolder> folder;
-            if (c.path == readOnly) folder.emplace(readOnly.parent_path());
+            if (c.path.parent_path().filename() == "read-only")
+                folder.emplace(c.path.parent_path());
+            platform::SetSaveCallSeam([&, taker = c.path == taken](std::string_view) mutable {
+                if (std::exchange(taker, false)) Put(taken, "theirs");
+                return 0;
+            });
             Choose(kSave, c.path);
+            platform::SetSaveCallSeam(nullptr);
         }
         EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{texts::kNotSaved + c.says})
             << c.name;
         if (fs::exists(c.path.parent_path())) {
-            EXPECT_EQ(Files(c.path.parent_path()).size(), c.path == loop ? 2u : 0u) << c.name;
+            EXPECT_EQ(Files(c.path.parent_path()).size(), c.left) << c.name;
         }
     }
     EXPECT_EQ(fs::read_symlink(loop), "b.csv") << "the link stays";
