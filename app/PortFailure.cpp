@@ -68,13 +68,11 @@ bool CKestrovaDlg::PortFailed(CException& error) {
     // One box per failure: what fails while it is open or waiting has been dealt with above.
     if (m_portFailureToTell) return true;
     m_portFailureToTell = true;
-    char text[512] = "";
-    if (!error.GetErrorMessage(text, sizeof text, nullptr)) text[0] = '\0';
     // A box the user is reading (an operation's own result, say) is not covered by this one: it
     // comes once that box is closed. The main window outlives every box, which all run inside
     // its own loop.
     const unsigned changesBefore = m_deviceChangeCount;
-    platform::WhenNoMessageBoxIsOpen([this, changesBefore, cut, reason = std::string(text)] {
+    platform::WhenNoMessageBoxIsOpen([this, changesBefore, cut, reason = platform::ErrorMessage(error)] {
         // A port whose device went away: when the removal is known, its own handling (the ports
         // listed again, "No serial port found" when none is left) is what the user is told,
         // and that an operation it cut short failed, as a device change says it.
