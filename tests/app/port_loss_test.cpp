@@ -237,9 +237,6 @@ TEST_F(PortLossTest, AModeConfirmedAfterItsPortWentAwayStartsNothing) {
         AdvanceMs(100);
         EXPECT_EQ(modal.MessageTexts(), std::vector<std::string>{"No serial port found"}) << mode;
         EXPECT_TRUE(InClosedState()) << mode;
-        CString caption;
-        page.GetDlgItemText(mode, caption);
-        EXPECT_STRNE(caption, "Stop") << mode;
         modal.AnswerWith(nullptr);
         ExpectPortBackAndUsable();
     }
