@@ -2,6 +2,7 @@
 // port, shows its closed state and tells the user once. Also the lamps, which follow the port.
 
 #include <string>
+#include <utility>
 
 #include "app/Globals.h"
 #include "app/KestrovaDlg.h"
@@ -72,7 +73,8 @@ bool CKestrovaDlg::PortFailed(CException& error) {
     // comes once that box is closed. The main window outlives every box, which all run inside
     // its own loop.
     const unsigned changesBefore = m_deviceChangeCount;
-    platform::WhenNoMessageBoxIsOpen([this, changesBefore, cut, reason = platform::ErrorMessage(error)] {
+    std::string reason = platform::ErrorMessage(error);
+    platform::WhenNoMessageBoxIsOpen([this, changesBefore, cut, reason = std::move(reason)] {
         // A port whose device went away: when the removal is known, its own handling (the ports
         // listed again, "No serial port found" when none is left) is what the user is told,
         // and that an operation it cut short failed, as a device change says it.

@@ -281,8 +281,8 @@ void CReceiver_KXVDlg::RunCalibrationSequence() {
             m_calibrationStep = 1;
             break;
         case 1:
-            SendRequest(bus::kTypeWrite, kCalibrationCode,
-                        static_cast<BYTE>(m_calibrationPosition), 1);
+            SendRequest(bus::kTypeWrite, kCalibrationCode, static_cast<BYTE>(m_calibrationPosition),
+                        1);
             m_calibrationStep = 2;
             break;
         case 2:

@@ -240,7 +240,8 @@ TEST_F(MainWindowTest, WhatStopsMonitoringOrTheScanLeavesEveryPageIdle) {
     auto& timers = platform::TimerService::Instance();
     for (const int mode : {1099, 1100}) {
         for (const auto& way : ways) {
-            const std::string what = std::string(mode == 1099 ? "Monitoring, " : "scan, ") + way.name;
+            const std::string what =
+                std::string(mode == 1099 ? "Monitoring, " : "scan, ") + way.name;
             select(3)();
             ASSERT_TRUE(Click(&g_sensorAirSpeed, mode)) << what;
             if (mode == 1100) AdvanceMs(140 * 46 + 1);  // the first run over, the scan goes on

@@ -147,8 +147,8 @@ TEST_F(KxvCalibrationTest, ACalibrationLocksWhatCouldCutItOrChangeItsPosition) {
     ASSERT_TRUE(Click(&calibration, kCalibration));
     AdvanceMs(20);
     for (int id : {kNext, kPrevious}) EXPECT_FALSE(Click(&calibration, id)) << id;
-    for (int id : {page_ids::kRead, page_ids::kWrite, page_ids::kDefault, page_ids::kLoad,
-                   page_ids::kSave})
+    for (int id :
+         {page_ids::kRead, page_ids::kWrite, page_ids::kDefault, page_ids::kLoad, page_ids::kSave})
         EXPECT_FALSE(Click(&page, id)) << id;
     for (UINT key : {VK_RETURN, VK_ESCAPE}) ASSERT_TRUE(PressKey(&main(), 0, key));
     // A Next that reached the sub-page anyway moves the picture, not the command.
