@@ -160,36 +160,31 @@ TEST_F(AirSpeedPageTest, WriteSendsClampedValuesKeepsTheTypedTextAndReadShowsThe
     EXPECT_STREQ(Text(page, kPhysIdEdit), "0");
 }
 
-TEST_F(AirSpeedPageTest, WriteClampsLowValuesAndRatesBelowOneHundred) {
+// Each edit is clamped into its range: low values and rates below 100 ms to the bottom, and a
+// number beyond int, the largest there is, to the top, never to another value it wrapped round to.
+TEST_F(AirSpeedPageTest, WriteClampsEachEditIntoItsRangeAlsoANumberBeyondInt) {
     StartConfigured();
     Run(kRead);
-    ASSERT_TRUE(Type(&page, kAppIdEdit, "-3"));
-    ASSERT_TRUE(Type(&page, kPhysIdEdit, "40"));
-    ASSERT_TRUE(Type(&page, kDataRateEdit, "50"));
-    std::size_t first = wire->frames.size();
-    Run(kWrite);
-    std::vector<int> values;
-    for (const WrittenFrame& f : RequestsSince(first))
-        if (f.type == 0x31) values.push_back(f.value);
-    EXPECT_EQ(values, (std::vector<int>{1, 0, 27}));
-    EXPECT_EQ(sensor->PhysId(), 27);
-    EXPECT_EQ(sensor->AppId(), 0);
-}
-
-// A number beyond int is the largest there is: the top of its range goes out, never another
-// value it wrapped round to.
-TEST_F(AirSpeedPageTest, NumbersBeyondIntAreWrittenAsTheTopsOfTheirRanges) {
-    StartConfigured();
-    Run(kRead);
-    ASSERT_TRUE(Type(&page, kPhysIdEdit, "4294967301"));
-    ASSERT_TRUE(Type(&page, kAppIdEdit, "4294967299"));
-    ASSERT_TRUE(Type(&page, kDataRateEdit, "4294967396"));
-    std::size_t first = wire->frames.size();
-    Run(kWrite);
-    std::vector<int> values;
-    for (const WrittenFrame& f : RequestsSince(first))
-        if (f.type == 0x31) values.push_back(f.value);
-    EXPECT_EQ(values, (std::vector<int>{255, 15, 27}));
+    const struct {
+        const char *appId, *physId, *rate;
+        std::vector<int> sent;  // rate byte, application ID, physical ID
+    } cases[] = {
+        {"-3", "40", "50", {1, 0, 27}},
+        {"4294967299", "4294967301", "4294967396", {255, 15, 27}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Type(&page, kAppIdEdit, c.appId));
+        ASSERT_TRUE(Type(&page, kPhysIdEdit, c.physId));
+        ASSERT_TRUE(Type(&page, kDataRateEdit, c.rate));
+        std::size_t first = wire->frames.size();
+        Run(kWrite);
+        std::vector<int> values;
+        for (const WrittenFrame& f : RequestsSince(first))
+            if (f.type == 0x31) values.push_back(f.value);
+        EXPECT_EQ(values, c.sent) << c.appId;
+        EXPECT_EQ(sensor->PhysId(), 27) << c.appId;
+        EXPECT_EQ(sensor->AppId(), c.sent[1]) << c.appId;
+    }
 }
 
 // While a run goes on every control is locked, so Enter and Escape reach the main window: they
